@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+namespace dravik {
+
+// Kinds of message box.
+enum class MsgDlgType { Warning, Error, Information, Confirmation };
+
+// Buttons of a message box; combine with |.
+enum MsgDlgButton : unsigned {
+  mbYes = 1u << 0,
+  mbNo = 1u << 1,
+  mbOK = 1u << 2,
+  mbCancel = 1u << 3,
+};
+
+// The button that closed a message box (the codes callers compare with; yes = 6).
+enum ModalResult : int {
+  mrNone = 0,
+  mrOk = 1,
+  mrCancel = 2,
+  mrYes = 6,
+  mrNo = 7,
+};
+
+// The window of the main window's own text table; other windows fall back to it.
+inline constexpr QStringView kMainWindowTexts = u"TMainForm";
+
+// What the measurement core and the secondary windows need of the main window: user texts,
+// message boxes, balloons, the status line and the displays the core refreshes. The main
+// window implements it; tests use a recording fake.
+class MainWindowServices {
+ public:
+  virtual ~MainWindowServices() = default;
+
+  // The text of `id` from `window`'s table in the active language (ids compare without
+  // case; a missing id is taken from the main window's table).
+  virtual QString WindowText(QStringView window, QStringView id) const = 0;
+  QString GetTextOrDefault(QStringView id) const { return WindowText(kMainWindowTexts, id); }
+
+  // A translated message box; returns the ModalResult of the button pressed.
+  virtual int MessageDlg(const QString& text, MsgDlgType type, unsigned buttons) = 0;
+
+  // A balloon message at the top right of the main window, queued behind earlier ones.
+  virtual void NewSmartMessage(const QString& msg) = 0;
+
+  // Status bar: panel 0 progress and result texts, shown at once (repainted while the
+  // operation goes on); panel 1 the diagram's cursor read-out; panel 2 the connection state.
+  virtual void SetStatusText(int panel, const QString& text) = 0;
+
+  // Displays of the main window that follow the measurement shown.
+  virtual void SetRemarkText(const QString& text) = 0;  // the remark box
+  virtual void SetFileLabels(const QString& file_name) = 0;
+  virtual void KorrektButtons() = 0;
+  virtual void SetDisplay() = 0;
+  virtual void ClearNennDatenDisplay() = 0;
+};
+
+// Services that show nothing: for measurement states that are not on screen (list views,
+// exports, batch reports). Texts come back as their ids; message boxes answer as cancelled.
+class SilentServices final : public MainWindowServices {
+ public:
+  QString WindowText(QStringView, QStringView id) const override { return id.toString(); }
+  int MessageDlg(const QString&, MsgDlgType, unsigned) override { return mrCancel; }
+  void NewSmartMessage(const QString&) override {}
+  void SetStatusText(int, const QString&) override {}
+  void SetRemarkText(const QString&) override {}
+  void SetFileLabels(const QString&) override {}
+  void KorrektButtons() override {}
+  void SetDisplay() override {}
+  void ClearNennDatenDisplay() override {}
+};
+
+}  // namespace dravik

@@ -1,0 +1,1 @@
+// Anchor of the resource library: the compiled-in files are reached through ":/".
