@@ -41,7 +41,10 @@ struct ShortString {
   void Clear() { len = 0; }
 
   QString Text() const { return AnsiToQString(Bytes()); }
-  void SetText(QStringView text) { Assign(QStringToAnsi(text)); }
+  void SetText(QStringView text) {
+    const QByteArray bytes = QStringToAnsi(text);
+    Assign(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  }
 
   // Byte-wise comparison as short strings compare: character by character (unsigned),
   // then the shorter one first.
