@@ -5,6 +5,7 @@
 #include <QSaveFile>
 
 #include "measurement/measurement_state.h"
+#include "measurement/util.h"
 
 namespace dravik {
 
@@ -16,7 +17,7 @@ constexpr qint64 kMaxSuiFileRead = 64 * 1024;
 constexpr int kShownNameLength = 50;
 
 QString ShortName(const QString& name) {
-  return name;
+  return ShortenFileName(kShownNameLength, name);
 }
 
 // `first` and `second` with one blank between them (texts may already end with one).

@@ -8,6 +8,7 @@
 
 #include "measurement/byte_builder.h"
 #include "measurement/measurement_state.h"
+#include "measurement/util.h"
 #include "support/fake_services.h"
 
 namespace dravik {
@@ -471,6 +472,17 @@ TEST_F(SuiFileTest, SuccessfulLoadReportsAndNamesTheFile) {
   EXPECT_FALSE(state_.DataModified);
   EXPECT_GE(ui_.set_display_calls, 1);
   EXPECT_GE(ui_.korrekt_buttons_calls, 1);
+}
+
+TEST_F(SuiFileTest, StatusLineShowsLongNamesShortened) {
+  QDir(dir_.path()).mkpath("a folder with a rather long name/and another one below it");
+  const QString path =
+      Write("a folder with a rather long name/and another one below it/m.SUI", V10File());
+  ASSERT_TRUE(Load(path));
+  const QString shown = ShortenFileName(50, path);
+  EXPECT_LE(shown.size(), 50);
+  EXPECT_EQ(ui_.status[0], "FileStr " + shown + "WasRead");
+  EXPECT_EQ(state_.CurrentFileName, path);
 }
 
 TEST_F(SuiFileTest, QuietLoadChangesNeitherStatusLineNorFileName) {
