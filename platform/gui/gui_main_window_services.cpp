@@ -12,7 +12,19 @@ namespace dravik {
 
 GuiMainWindowServices::GuiMainWindowServices(TextCatalog& texts, PromptService& prompts,
                                              MainStatusBar* status_bar, BalloonBox* balloons)
-    : texts_(texts), prompts_(prompts), status_bar_(status_bar), balloons_(balloons) {}
+    : texts_(texts), prompts_(prompts), status_bar_(status_bar), balloons_(balloons) {
+  ShowStatusDesignTexts();
+}
+
+void GuiMainWindowServices::SetStatusBar(MainStatusBar* status_bar) {
+  status_bar_ = status_bar;
+  ShowStatusDesignTexts();
+}
+
+void GuiMainWindowServices::ShowStatusDesignTexts() {
+  SetStatusText(1, texts_.GetTextOrDefault(u"Status1Panel1"));
+  SetStatusText(2, texts_.GetTextOrDefault(u"NotConnected"));
+}
 
 QString GuiMainWindowServices::WindowText(QStringView window, QStringView id) const {
   return texts_.WindowText(window, id);

@@ -44,7 +44,10 @@ class GuiMainWindowServices final : public MainWindowServices {
   void DispConnectState() override;
 
   // ---- Wiring by the main window ----
-  void SetStatusBar(MainStatusBar* status_bar) { status_bar_ = status_bar; }
+  // Also writes the panels' first texts (cursor read-out caption, not connected).
+  void SetStatusBar(MainStatusBar* status_bar);
+  // The panels' first texts in the active language.
+  void ShowStatusDesignTexts();
   void SetBalloons(BalloonBox* balloons) { balloons_ = balloons; }
   void SetToolButtons(QAction* save, QAction* print, QAction* export_action);
   void SetDataAssignedSource(std::function<bool()> source) { data_assigned_ = std::move(source); }
