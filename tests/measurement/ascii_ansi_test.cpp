@@ -4,6 +4,7 @@
 
 #include <array>
 #include <map>
+#include <string_view>
 
 #include "measurement/ansi_text.h"
 
@@ -148,6 +149,8 @@ TEST(AsciiAnsi, StringsConvertCharacterForCharacter) {
                             "e 7 \x8E\x99\x9A \x82"));
   EXPECT_EQ(OemToAnsiStr(oem), ansi);
   EXPECT_EQ(AnsiToOemStr(QByteArrayView("a\0b", 3)).size(), 3);  // zero bytes are characters
+  const std::string_view from_record("\x84\x94\x81", 3);  // as a short string's bytes give it
+  EXPECT_EQ(OemToAnsiStr(from_record), QByteArray("\xE4\xF6\xFC"));
 }
 
 }  // namespace
