@@ -33,8 +33,10 @@ void MeasurementState::ClearData() {
   TheoKurve0 = {};
   NOCTKurve = {};
   NennKurve = {};
-  std::fill(std::begin(m.Wert_U), std::end(m.Wert_U), 0.0f);
-  std::fill(std::begin(m.Wert_I), std::end(m.Wert_I), 0.0f);
+  for (int k = 0; k <= kMaxPointIndex; ++k) {  // element by element: the arrays are unaligned
+    m.Wert_U[k] = 0;
+    m.Wert_I[k] = 0;
+  }
 
   m.Im = 0;
   m.Um = 0;
