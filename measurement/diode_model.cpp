@@ -77,32 +77,90 @@ Real IfromUWalk(const Model& m, double uoc, double U) {
 
 // U(I) falls strictly with I when Rs >= 0, Ut > 0 and I0 > 0, and every rounding step of
 // CalcUfromI keeps that order, so "stops at step k" is false before the walk's step and true
-// from there on: bisection finds the same step with about ten evaluations instead of up to 1000.
+// from there on. Any bracket of that step then leads to the very step the walk stops at.
 bool WalkIsMonotonic(const Model& m) {
   return std::isfinite(m.Rs) && std::isfinite(m.Ut) && std::isfinite(m.I0) &&
          std::isfinite(m.IscM) && m.Rs >= 0 && m.Ut > 0 && m.I0 > 0 && m.IscM > 0;
 }
 
-Real IfromUBisect(const Model& m, double uoc, double U) {
+// Where the walk will probably stop: a few Newton steps on the continuous curve, from the
+// solution without Rs, which lies at or beyond the crossing (the curve is concave, so Newton
+// approaches the crossing from that side without overshooting). Only a guess: it is checked.
+int GuessStopStep(const Model& m, double U, double step, int last) {
+  const double ut = static_cast<double>(m.Ut);
+  const double rs = static_cast<double>(m.Rs);
+  const double i0 = static_cast<double>(m.I0);
+  const double c = static_cast<double>(m.IscM) + i0;
+  double I = c - i0 * std::exp(U / ut);
+  for (int n = 0; n < 3 && I > 0; ++n) {
+    const double f = ut * std::log((c - I) / i0) - rs * I - U;
+    I -= f / (-ut / (c - I) - rs);
+  }
+  if (!(I > step)) return 1;
+  const double k = std::ceil(I / step);
+  return k < last ? static_cast<int>(k) : last;
+}
+
+// The walk's stop step found from a guess: the guessed step and its neighbour usually bracket
+// it (two evaluations); otherwise the bracket widens by doubling and is then halved.
+Real IfromUFromGuess(const Model& m, double uoc, double U) {
   const double step = static_cast<double>(m.IscM) / 1000;
-  // The walk ends at step 1000 or 1001: step is IscM / 1000 rounded.
-  int hi = StepCurrent(1000, step) >= m.IscM ? 1000 : kLastStep;
-  bool failed;
-  double u_hi = UfromIDouble(m, StepCurrent(hi, step), failed);
-  int lo = 0;  // the start: U(0) is above U
+  // The walk ends at step 1000 or 1001 at the latest: step is IscM / 1000 rounded.
+  const int last = StepCurrent(1000, step) >= m.IscM ? 1000 : kLastStep;
+  const auto stops = [&](int k, double& u_k) {
+    const double I_k = StepCurrent(k, step);
+    bool failed;
+    u_k = UfromIDouble(m, I_k, failed);
+    return StopsAt(k, u_k, I_k, U, m);
+  };
+
+  int lo = 0;  // a step the walk passes: the start, where U(0) is above U
   double u_lo = uoc;
-  while (hi - lo > 1) {
-    const int mid = lo + (hi - lo) / 2;
-    const double I_mid = StepCurrent(mid, step);
-    const double u_mid = UfromIDouble(m, I_mid, failed);
-    if (StopsAt(mid, u_mid, I_mid, U, m)) {
-      hi = mid;
-      u_hi = u_mid;
-    } else {
-      lo = mid;
-      u_lo = u_mid;
+  int hi = last;  // a step the walk stops at or before
+  double u_hi = 0;
+  bool u_hi_known = false;
+
+  const int guess = GuessStopStep(m, U, step, last);
+  double u;
+  if (stops(guess, u)) {
+    hi = guess;
+    u_hi = u;
+    u_hi_known = true;
+    for (int width = 1; hi - width > lo; width *= 2) {
+      if (!stops(hi - width, u)) {
+        lo = hi - width;
+        u_lo = u;
+        break;
+      }
+      hi -= width;
+      u_hi = u;
+    }
+  } else {
+    lo = guess;
+    u_lo = u;
+    for (int width = 1; lo + width < hi; width *= 2) {
+      if (stops(lo + width, u)) {
+        hi = lo + width;
+        u_hi = u;
+        u_hi_known = true;
+        break;
+      }
+      lo += width;
+      u_lo = u;
     }
   }
+  while (hi - lo > 1) {
+    const int mid = lo + (hi - lo) / 2;
+    if (stops(mid, u)) {
+      hi = mid;
+      u_hi = u;
+      u_hi_known = true;
+    } else {
+      lo = mid;
+      u_lo = u;
+    }
+  }
+  if (!u_hi_known) stops(hi, u_hi);
   return Interpolate(U, StepCurrent(lo, step), u_lo, StepCurrent(hi, step), u_hi);
 }
 
@@ -175,7 +233,7 @@ double CalcIfromU(const DiodeParams& params, double U, IfromUSearch search) {
   if (!(U < uoc)) return 0;
 
   const Model m(params);
-  const Real I = search == IfromUSearch::Fast && WalkIsMonotonic(m) ? IfromUBisect(m, uoc, U)
+  const Real I = search == IfromUSearch::Fast && WalkIsMonotonic(m) ? IfromUFromGuess(m, uoc, U)
                                                                     : IfromUWalk(m, uoc, U);
   return FitsDouble(I) ? static_cast<double>(I) : 0;
 }

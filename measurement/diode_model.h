@@ -29,7 +29,8 @@ double CalcUfromI(const DiodeParams& params, double I, bool& failed);
 // search gives the same result as the walk, bit for bit; the walk is the reference it is
 // tested and measured against.
 enum class IfromUSearch {
-  Fast,      // bisection where U(I) is known to fall, otherwise the walk
+  Fast,      // from a Newton guess, checked and narrowed where U(I) is known to fall;
+             // otherwise the walk
   StepWalk,  // every step from I = 0, as the model is defined
 };
 
