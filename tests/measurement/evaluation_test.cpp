@@ -98,6 +98,50 @@ class EvaluationTest : public ::testing::Test {
   MeasurementState state{&services};
 };
 
+// Every value the results panel, the diagram and the reports show is a number, and no curve
+// switch is on without its curve.
+void ExpectNothingShownIsNaN(const MeasurementState& s) {
+  const MessDatenTyp02& m = s.MessDaten02;
+  const double shown[] = {m.Voc,
+                          m.Isc,
+                          m.Im,
+                          m.Um,
+                          s.Max_U,
+                          s.Max_I,
+                          s.Pm,
+                          s.FF,
+                          s.Rs,
+                          s.Rp,
+                          s.IPMax0,
+                          s.UPmax0,
+                          s.Uoc0,
+                          s.Isc0,
+                          s.Ppk,
+                          s.Rs0,
+                          s.Rp0,
+                          s.NOCT_IPMax0,
+                          s.NOCT_UPmax0,
+                          s.NOCT_Uoc0,
+                          s.NOCT_Isc0,
+                          s.NOCT_Ppk,
+                          s.NOCT_Rs,
+                          s.NOCT_Rp,
+                          s.NOCT,
+                          m.ModSens.Modul.mRs,
+                          m.ModSens.Modul.mRp};
+  for (std::size_t k = 0; k < std::size(shown); ++k) {
+    EXPECT_TRUE(std::isfinite(shown[k])) << "value " << k << " is " << shown[k];
+  }
+  for (const TheoKurveArray* curve : {&s.TheoKurve, &s.TheoKurve0, &s.NOCTKurve, &s.NennKurve}) {
+    for (const TheoPunkt& p : *curve)
+      EXPECT_TRUE(std::isfinite(p.I) && std::isfinite(p.U));
+  }
+  EXPECT_TRUE(!s.Show_Theo || s.TheoMoeglich);
+  EXPECT_TRUE(!s.Show_STCGraph || s.Theo0Moeglich);
+  EXPECT_TRUE(!s.Show_NOCT || s.NOCTMoeglich);
+  EXPECT_TRUE(!s.Show_Nenn || s.NennMoeglich);
+}
+
 // ---- Maximum power point -----------------------------------------------------------------
 
 // Independent of the evaluation's algebra: the parabola in Lagrange form and the local
@@ -388,14 +432,34 @@ TEST_F(EvaluationTest, BelowOneWattWithTheSwitchOffOnlyTheModelCurve) {
   EXPECT_EQ(services.set_display_calls, 1);
 }
 
-TEST_F(EvaluationTest, SwitchOffEvaluatesA480WattCurve) {
-  Measure(FixtureCurve("wbw_2734_201904071550.csv"), 480.02f, 28.78f, 20);
-  state.Berechne(false);
-  EXPECT_FALSE(state.TheoMoeglich);
-  NOCHECK500 = true;
-  state.Berechne(false);
-  EXPECT_TRUE(state.TheoMoeglich && state.Theo0Moeglich && state.NOCTMoeglich);
-  EXPECT_GT(state.Ppk, state.Pm * 1000 / 480.02 * 0.95);
+TEST_F(EvaluationTest, SwitchOffEvaluatesRealLowLightCurves) {
+  const struct {
+    const char* file;
+    float E, T;
+    bool plausible_stc;
+  } cases[] = {
+      {"wbw_2734_201904071550.csv", 480.02f, 28.783f, true},
+      // At an eighth of full light this curve gives a negative model Rs, and the translation
+      // goes far off: the reason for the 500 W/m2 minimum.
+      {"mitsu_2850.csv", 124.86f, 31.8446f, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    NOCHECK500 = false;
+    Measure(FixtureCurve(c.file), c.E, c.T, 20);
+    state.Berechne(false);
+    EXPECT_FALSE(state.TheoMoeglich);
+    EXPECT_EQ(state.Ppk, 0);
+    NOCHECK500 = true;
+    state.Berechne(false);
+    EXPECT_TRUE(state.TheoMoeglich);
+    ExpectNothingShownIsNaN(state);
+    if (c.plausible_stc) {
+      EXPECT_TRUE(state.Theo0Moeglich && state.NOCTMoeglich);
+      const double expected = state.Pm * 1000 / c.E / (1 + (c.T + 273.15 - 298) * Default_cTP);
+      EXPECT_NEAR(state.Ppk, expected, 0.05 * expected);
+    }
+  }
 }
 
 // ---- NOCT and the nominal curve ------------------------------------------------------------
@@ -499,48 +563,6 @@ TEST_F(EvaluationTest, RealCurvesFromTwoDataSets) {
 }
 
 // ---- Damaged measurements ------------------------------------------------------------------
-
-void ExpectNothingShownIsNaN(const MeasurementState& s) {
-  const MessDatenTyp02& m = s.MessDaten02;
-  const double shown[] = {m.Voc,
-                          m.Isc,
-                          m.Im,
-                          m.Um,
-                          s.Max_U,
-                          s.Max_I,
-                          s.Pm,
-                          s.FF,
-                          s.Rs,
-                          s.Rp,
-                          s.IPMax0,
-                          s.UPmax0,
-                          s.Uoc0,
-                          s.Isc0,
-                          s.Ppk,
-                          s.Rs0,
-                          s.Rp0,
-                          s.NOCT_IPMax0,
-                          s.NOCT_UPmax0,
-                          s.NOCT_Uoc0,
-                          s.NOCT_Isc0,
-                          s.NOCT_Ppk,
-                          s.NOCT_Rs,
-                          s.NOCT_Rp,
-                          s.NOCT,
-                          m.ModSens.Modul.mRs,
-                          m.ModSens.Modul.mRp};
-  for (std::size_t k = 0; k < std::size(shown); ++k) {
-    EXPECT_TRUE(std::isfinite(shown[k])) << "value " << k << " is " << shown[k];
-  }
-  for (const TheoKurveArray* curve : {&s.TheoKurve, &s.TheoKurve0, &s.NOCTKurve, &s.NennKurve}) {
-    for (const TheoPunkt& p : *curve)
-      EXPECT_TRUE(std::isfinite(p.I) && std::isfinite(p.U));
-  }
-  EXPECT_TRUE(!s.Show_Theo || s.TheoMoeglich);
-  EXPECT_TRUE(!s.Show_STCGraph || s.Theo0Moeglich);
-  EXPECT_TRUE(!s.Show_NOCT || s.NOCTMoeglich);
-  EXPECT_TRUE(!s.Show_Nenn || s.NennMoeglich);
-}
 
 TEST_F(EvaluationTest, DamagedMeasurementsAreEvaluatedWithoutNaN) {
   using Damage = void (*)(MessDatenTyp02&);
