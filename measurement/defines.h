@@ -313,6 +313,8 @@ inline QString ExportDir;
 inline QString ExportFormat = QStringLiteral("XLS");
 inline QString AppDataSubPath = QStringLiteral("/Quellhaus/Dravik/");
 inline QString ComPortName = QStringLiteral("\\\\.\\COM1:");
+// Settings switch: evaluate the model part below 500 W/m2 too (never written by the program).
+inline bool NOCHECK500 = false;
 
 // ---- Raw bytes of a record ----------------------------------------------------------------
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "measurement/defines.h"
+#include "measurement/diode_model.h"
 #include "platform/main_window_services.h"
 
 namespace dravik {
@@ -103,6 +104,10 @@ class MeasurementState {
   bool CalcAllowed = true;
   bool DataIsAssigned = false;
   bool DataModified = false;
+  bool NominalCurveChecked = false;  // the main window's nominal-curve check box
+  // How the model curves find currents; the step walk is only the reference for tests and
+  // benchmarks.
+  IfromUSearch CurveSearch = IfromUSearch::Fast;
   QString CurrentFileName;
   QString CurrentExportFileName = QStringLiteral("Export.DBF");
 
@@ -110,6 +115,12 @@ class MeasurementState {
   int LastPoint() const;
 
  private:
+  bool EvaluateModel(bool ZeigMeldung);
+  // The irradiance and module temperature the evaluation works with: a damaged value that is
+  // not a number counts as no irradiance (0) and as a temperature not measured (-99.9).
+  double Irradiance() const;
+  double ModuleTemperature() const;
+
   MainWindowServices* services_;
 };
 
