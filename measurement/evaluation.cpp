@@ -97,6 +97,10 @@ double MeasurementState::ModuleTemperature() const {
   return std::isfinite(t) ? t : kNoTemperature;
 }
 
+bool MeasurementState::ModuleTemperatureMeasured() const {
+  return ModuleTemperature() > kTemperatureLimit;
+}
+
 void MeasurementState::Berechne(bool ZeigMeldung) {
   MessDatenTyp02& m = MessDaten02;
   const int n = LastPoint();
@@ -204,6 +208,12 @@ bool MeasurementState::EvaluateModel(bool ZeigMeldung) {
     } else {
       FF = Um * Im / (Isc * Uoc);
       Rs = CalcRs(Um, Im, Uoc, Isc);
+    }
+    if (E >= 1 && !ModuleTemperatureMeasured()) {
+      // -99.9 marks a missing probe: translating from it would show plainly wrong STC values.
+      Isc0 = Uoc0 = IPMax0 = UPmax0 = Ppk = 0;
+      Show_STCGraph = false;
+    } else if (E >= 1) {
       const TranslatedPoints stc = ConvertToSTC(Um, Im, Uoc, Isc, E, T, cTP, cTU);
       Isc0 = stc.Isc;
       Uoc0 = stc.Uoc;
@@ -222,7 +232,7 @@ bool MeasurementState::EvaluateModel(bool ZeigMeldung) {
   }
 
   NOCTMoeglich = false;
-  if (E >= 1) {
+  if (E >= 1 && ModuleTemperatureMeasured()) {
     if (!CalcDiodeParams(Um, Im, Uoc, Isc, model)) {
       Show_NOCT = false;
     } else {
@@ -264,6 +274,8 @@ void MeasurementState::CalcNennKurve() {
   Show_Nenn = false;
   NennMoeglich = false;
   if (!VergleichsModulDefiniert() || MessDaten02.AnzDaten == 0) return;
+  // Without a module temperature there are no measured conditions to translate the sheet to.
+  if (!ModuleTemperatureMeasured()) return;
 
   // The data sheet scaled to the array of modules.
   const ModulRecTyp sheet = MessDaten02.ModSens.Modul;

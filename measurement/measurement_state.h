@@ -120,6 +120,7 @@ class MeasurementState {
   // not a number counts as no irradiance (0) and as a temperature not measured (-99.9).
   double Irradiance() const;
   double ModuleTemperature() const;
+  bool ModuleTemperatureMeasured() const;
 
   MainWindowServices* services_;
 };

@@ -315,6 +315,27 @@ TEST_F(EvaluationTest, ModuleAtStcTranslatesToItsOwnValues) {
   EXPECT_EQ(services.set_display_calls, 1);
 }
 
+TEST_F(EvaluationTest, MissingModuleTemperatureGivesNoTranslations) {
+  // -99.9 marks a probe that was not connected: no STC, NOCT or nominal values from it.
+  Measure(FixtureCurve("wbw_0027_201903011620.csv"), 1000, kNoTemperature, 20);
+  state.MessDaten02.ModSens.Modul.mName.Assign("Module 250");
+  state.MessDaten02.ModSens.Modul.mUm0 = 30;
+  state.MessDaten02.ModSens.Modul.mIm0 = 8;
+  state.MessDaten02.ModSens.Modul.mUoc0 = 37;
+  state.MessDaten02.ModSens.Modul.mIsc0 = 8.6f;
+  state.Ppk = 123;  // from an earlier evaluation
+  ShowEverything();
+  state.Berechne(true);
+  EXPECT_TRUE(state.TheoMoeglich);
+  EXPECT_GT(state.Rs, 0);
+  EXPECT_FALSE(state.Theo0Moeglich);
+  EXPECT_FALSE(state.NOCTMoeglich);
+  EXPECT_FALSE(state.NennMoeglich);
+  EXPECT_EQ(state.Ppk, 0);
+  EXPECT_FALSE(state.Show_STCGraph || state.Show_NOCT || state.Show_Nenn);
+  EXPECT_TRUE(state.Show_Theo);
+}
+
 TEST_F(EvaluationTest, ModelCurveFollowsTheMeasuredCurve) {
   const std::vector<Point> curve = FixtureCurve("wbw_0016_201903011430.csv");
   Measure(curve, 666.85f, 17.188f, 10);
