@@ -192,6 +192,7 @@ Measurement Simulator::Sweep() const {
 }
 
 void Simulator::StoreFile(const std::string& name, Measurement m) {
+  m.stored = true;
   state_.files[Upper(name)] = std::move(m);
 }
 
@@ -330,7 +331,10 @@ void Simulator::RegisterMeasuringCommands() {
     if (s.Current()) s.Reply(CurveFrameRX(*s.Current(), last_index(s)));
   });
   AddCommand("RY", [last_index](Simulator& s, const Command&) {
-    const bool extended = s.State().firmware == "1.99e" || s.State().firmware == "1.99f";
+    // Firmware 1.99e and 1.99f send a fresh sweep with 18 more bytes; a stored file keeps the
+    // standard layout it was written in.
+    const bool extended = (s.State().firmware == "1.99e" || s.State().firmware == "1.99f") &&
+                          s.Current() && !s.Current()->stored;
     if (s.Current()) s.Reply(CurveFrameRY(*s.Current(), extended, last_index(s)));
   });
 

@@ -51,6 +51,7 @@ struct ModuleInfo {
 // One measurement as the instrument keeps it: the sweep and what was known at the time.
 struct Measurement {
   std::vector<Point> points;
+  bool stored = false;  // read from a file: "RY;" sends it in the standard layout
   Meteo meteo;
   SensorInfo sensor;
   ModuleInfo module;
