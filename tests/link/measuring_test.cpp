@@ -297,7 +297,9 @@ TEST_F(MeasuringTest, MoreThan251PointsEndWithTheFailureOfEachGeneration) {
       EXPECT_EQ(Measure(c.variant), c.result);
       EXPECT_EQ(data.Anzahl, 0);
       EXPECT_EQ(data.DataU[250], 0.0f);
-      if (c.variant != MeasureVariant::RB) EXPECT_EQ(data.Temperatur, kNoTemperature);
+      if (c.variant != MeasureVariant::RB) {
+        EXPECT_EQ(data.Temperatur, kNoTemperature);
+      }
       if (c.variant == MeasureVariant::RX) {
         EXPECT_EQ(+data.ModSensData.ObjectNumber, 0);
         EXPECT_EQ(data.ModSensData.SensorName.Bytes(), "Default");
