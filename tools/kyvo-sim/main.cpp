@@ -44,15 +44,15 @@ const char* const kUsage =
     "                          wrong-name, extra-bytes, stale\n"
     "  --quiet                 log nothing\n";
 
-bool ParseFault(const std::string& spec, kyvo_sim::Simulator& sim) {
+bool ParseFault(const std::string& option, kyvo_sim::Simulator& sim) {
   using kyvo_sim::Fault;
-  const std::size_t a = spec.find(':');
+  const std::size_t a = option.find(':');
   if (a == std::string::npos) return false;
-  const std::size_t b = spec.find(':', a + 1);
-  const std::string command = spec.substr(0, a);
+  const std::size_t b = option.find(':', a + 1);
+  const std::string command = option.substr(0, a);
   const std::string kind =
-      spec.substr(a + 1, b == std::string::npos ? std::string::npos : b - a - 1);
-  const int times = b == std::string::npos ? 1 : std::atoi(spec.c_str() + b + 1);
+      option.substr(a + 1, b == std::string::npos ? std::string::npos : b - a - 1);
+  const int times = b == std::string::npos ? 1 : std::atoi(option.c_str() + b + 1);
   const std::map<std::string, Fault> kinds = {
       {"silence", Fault::Silence()},
       {"cut-off", Fault::CutOff(40)},
