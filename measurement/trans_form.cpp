@@ -1,0 +1,280 @@
+// The link's common parts and identification: settings record, clock, meteo values.
+#include "measurement/trans_form.h"
+
+#include <QLocale>
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "measurement/firmware_gates.h"
+#include "measurement/reply_reader.h"
+
+namespace dravik {
+
+namespace {
+// The date format of the user's locale and the long time format without a time zone.
+QString LocalDateTimeText(const QDateTime& when) {
+  const QLocale locale;
+  QString time_format = locale.timeFormat(QLocale::LongFormat);
+  time_format.remove(QLatin1Char('t'));
+  return locale.toString(when.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+         when.time().toString(time_format.trimmed());
+}
+}  // namespace
+
+TTransForm::TTransForm(MeasurementState& main)
+    : main_(main), now_([] { return QDateTime::currentDateTime(); }) {}
+
+void TTransForm::ShowReadBytes(std::size_t count) {
+  ShowStatus(Services().WindowText(u"TTransForm", u"ReadBytes") + QString::number(count));
+}
+
+bool TTransForm::FileNameRefused(const QString& FName, int min_length) {
+  if (FName.size() >= min_length) return false;
+  Services().MessageDlg(Services().WindowText(u"TTransForm", u"IllegalFilename") + FName +
+                            QLatin1Char('\n') +
+                            Services().WindowText(u"TTransForm", u"FunctionCancelled"),
+                        MsgDlgType::Error, mbOK);
+  return true;
+}
+
+bool TTransForm::ExtendedFrameRY() const {
+  return Passes(main_.GeraeteDaten.Firmware.Bytes(), FirmwareGate::ExtendedCurveFrameRY);
+}
+
+// ---- Settings record ("RS;") ------------------------------------------------------------------
+
+namespace {
+constexpr std::size_t kRecordLength = sizeof(GeraeteDatenTyp);  // 217
+
+// Older firmware sends a shorter or differently cut record; each length has its mapping.
+bool TakeSettings(std::string_view reply, GeraeteDatenTyp& settings) {
+  auto* record = reinterpret_cast<char*>(&settings);
+  switch (reply.size()) {
+    case 217:  // current layout
+      std::memcpy(record, reply.data(), 217);
+      return true;
+    case 191:  // 24 more calibration bytes after byte 79, cut after record byte 166
+      std::memcpy(record, reply.data(), 80);
+      std::memcpy(record + 80, reply.data() + 104, 87);
+      return true;
+    case 167:  // cut after record byte 166
+      std::memcpy(record, reply.data(), 167);
+      return true;
+    case 139:  // cut before the firmware text: the oldest instruments
+      std::memcpy(record, reply.data(), 139);
+      settings.Firmware.Assign("?");
+      settings.Reserve[0] = 0;
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+std::uint8_t TTransForm::HolGeraeteDaten(GeraeteDatenTyp& Settings, TCommPortDriver& Comm1,
+                                         std::uint8_t& KYVOTyp) {
+  Clock& clock = Comm1.GetClock();
+  Comm1.FlushBuffers(true, true);
+  clock.ProcessEvents(PumpMode::AllEvents);
+  LinkPause(clock, 50);
+
+  // A reply of more than 256 bytes in one burst is refused.
+  std::array<char, 256> buffer{};
+  std::uint8_t result = TransferResult::NotDone;
+  std::size_t received = 0;
+  int attempt = 1;
+  do {
+    if (!Comm1.SendString("RS;")) {
+      ShowStatus(QString());
+      return TransferResult::SendFailed;
+    }
+    ReplyReader reader(Comm1, buffer);
+    reader.expected = kRecordLength;
+    reader.timeout_ms = 5000;
+    const ReplyReader::End end = reader.Read();
+    received = reader.Count();
+    ShowStatus(QStringLiteral(u"Hole Gerätedaten... (Versuch %1), Counter= %2")
+                   .arg(attempt)
+                   .arg(received));
+    clock.ProcessEvents(PumpMode::AllEvents);
+    if (end == ReplyReader::End::Overflow) {
+      ShowStatus(QString());
+      return TransferResult::SendFailed;
+    }
+
+    if (end == ReplyReader::End::TimeOut) {
+      // The older lengths are only known once the full time has passed.
+      result =
+          TakeSettings(reader.Bytes(), Settings) ? TransferResult::Done : TransferResult::TimeOut;
+    } else if (received == kRecordLength) {
+      TakeSettings(reader.Bytes(), Settings);
+      result = TransferResult::Done;
+    } else {
+      result = TransferResult::NotDone;  // longer than any record
+    }
+
+    ++attempt;
+    clock.ProcessEvents(PumpMode::AllEvents);
+    LinkPause(clock, 100);
+  } while (result != TransferResult::Done && attempt <= 3 && received > 0);
+
+  KYVOTyp = 0;
+  if (result == TransferResult::Done) {
+    KYVOTyp = ModelFromSerial(Settings.SerienNr.Bytes());
+    if (KYVOTyp == 0) {
+      Services().MessageDlg(Services().WindowText(u"TTransForm", u"UnknownDevice") +
+                                QStringLiteral(": ") + Settings.SerienNr.Text(),
+                            MsgDlgType::Error, mbOK);
+      result = TransferResult::UnknownDevice;
+    }
+  }
+  ShowStatus(QString());
+  return result;
+}
+
+std::uint8_t ModelFromSerial(std::string_view serial) {
+  const std::string upper = UpperAsciiLetters(serial);
+  std::uint8_t model = 0;
+  for (std::size_t k = 0; k < KYVOTypNamen.size(); ++k) {
+    if (upper.find(KYVOTypNamen[k]) != std::string::npos) model = static_cast<std::uint8_t>(k + 1);
+  }
+  return model;
+}
+
+// ---- Clock ("SD") ---------------------------------------------------------------------------
+
+std::uint8_t TTransForm::SetDateTime(TCommPortDriver& Comm1) {
+  const QString digits = now_().toString(QStringLiteral("ddMMyyyyHHmmss"));
+  if (!Comm1.SendString(AnsiCommand(QStringLiteral("SD") + digits + QLatin1Char(';')))) {
+    return TransferResult::SendFailed;
+  }
+  // The instrument does not answer; we can only say what was sent.
+  Services().MessageDlg(Services().WindowText(u"TTransForm", u"DateTimeWereSet") +
+                            QStringLiteral(": ") + LocalDateTimeText(now_()),
+                        MsgDlgType::Information, mbOK);
+  return TransferResult::Done;
+}
+
+// ---- Meteo values ("TS;", "TX;") --------------------------------------------------------------
+
+std::uint8_t TTransForm::HolTempStrahl(float& Temp, float& Strahl, TCommPortDriver& Comm1) {
+  // No flush: bytes left over from an earlier time-out are read as the reply.
+  if (!Comm1.SendString("TS;")) return TransferResult::SendFailed;
+  std::array<char, 12> buffer{};  // a longer burst is refused
+  ReplyReader reader(Comm1, buffer);
+  reader.expected = 12;
+  reader.timeout_ms = 5000;
+  switch (reader.Read()) {
+    case ReplyReader::End::Complete:
+      break;
+    case ReplyReader::End::TimeOut:
+      return TransferResult::TimeOut;
+    default:
+      return TransferResult::SendFailed;
+  }
+  // Bytes 0..5 temperature, 6..11 irradiance, both Real48.
+  const std::string_view reply = reader.Bytes();
+  Temp = static_cast<float>(Real48ToDouble(reply.substr(0, 6)));
+  Strahl = static_cast<float>(Real48ToDouble(reply.substr(6, 6)));
+  return TransferResult::Done;
+}
+
+std::uint8_t TTransForm::HolTempStrahl_2(float& SensTemp, float& ModTemp, float& Strahl,
+                                         TCommPortDriver& Comm1) {
+  if (!Comm1.SendString("TX;")) return TransferResult::SendFailed;
+  std::array<char, 12> buffer{};
+  ReplyReader reader(Comm1, buffer);
+  reader.expected = 12;
+  reader.timeout_ms = 5000;
+  reader.stop_at_expected = true;  // what follows stays in the input queue
+  if (reader.Read() != ReplyReader::End::Complete) return TransferResult::TimeOut;
+  // Three Singles: sensor temperature, module temperature, irradiance.
+  const std::string_view reply = reader.Bytes();
+  std::memcpy(&SensTemp, reply.data(), 4);
+  std::memcpy(&ModTemp, reply.data() + 4, 4);
+  std::memcpy(&Strahl, reply.data() + 8, 4);
+  return TransferResult::Done;
+}
+
+// ---- Date and time codes ------------------------------------------------------------------
+
+void DayNumberToDate(int DayNumber, int& Day, int& Month, int& Year) {
+  const int n = DayNumber;
+  if (n == 0xFFFF) {
+    Day = Month = Year = 0;
+  } else if (n <= 30) {
+    Day = n + 1;
+    Month = 1;
+    Year = 1900;
+  } else if (n <= 58) {
+    Day = n - 30;
+    Month = 2;
+    Year = 1900;
+  } else {
+    // From 1 March 1900 on: days counted in four-year cycles from a March start.
+    const int a = 4 * n - 233;
+    int y = a / 1461;
+    const int b = (a % 1461) / 4 * 5 + 2;
+    int m = b / 153;
+    const int d = (b % 153 + 5) / 5;
+    if (m > 9) {
+      m -= 9;
+      ++y;
+    } else {
+      m += 3;
+    }
+    Day = d;
+    Month = m;
+    Year = y + 1900;
+  }
+}
+
+void SecondsToHMS(std::int64_t Secs, std::uint8_t& Hours, std::uint8_t& Minutes,
+                  std::uint8_t& Seconds) {
+  if (Secs == 0x7FFFFFFF || Secs < 0) {
+    Hours = Minutes = Seconds = 0;
+    return;
+  }
+  Hours = static_cast<std::uint8_t>(std::min<std::int64_t>(Secs / 3600, 255));
+  Minutes = static_cast<std::uint8_t>(Secs % 3600 / 60);
+  Seconds = static_cast<std::uint8_t>(Secs % 60);
+}
+
+QString IntToStrZeroPad(std::int64_t Value, int Width) {
+  return QString::number(Value).rightJustified(Width, QLatin1Char('0'));
+}
+
+// ---- Helpers ------------------------------------------------------------------------------
+
+void LinkPause(Clock& clock, std::int64_t ms) {
+  const std::int64_t t0 = clock.NowMs();
+  do {
+    if (clock.Terminating()) return;
+    clock.SleepMs(10);
+    clock.ProcessEvents(PumpMode::AllEvents);
+  } while (clock.NowMs() - t0 < ms);
+}
+
+std::string_view TrimControlAndBlanks(std::string_view text) {
+  while (!text.empty() && static_cast<unsigned char>(text.back()) < 33)
+    text.remove_suffix(1);
+  while (!text.empty() && static_cast<unsigned char>(text.front()) < 33)
+    text.remove_prefix(1);
+  return text;
+}
+
+std::string AnsiCommand(const QString& text) {
+  return QStringToAnsi(text).toStdString();
+}
+
+std::string UpperAsciiLetters(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return upper;
+}
+
+}  // namespace dravik

@@ -1,0 +1,59 @@
+// Firmware texts compare as short strings, with "?" older than every version.
+#include "measurement/firmware_gates.h"
+
+#include <gtest/gtest.h>
+
+#include <string_view>
+#include <vector>
+
+namespace dravik {
+namespace {
+
+TEST(FirmwareGates, VersionsSortByteByByteWithAPrefixFirst) {
+  const std::vector<std::string_view> ascending = {"?",     "1.97", "1.98", "1.99e", "1.99p",
+                                                   "1.99z", "2.0",  "2.00", "2.013", "2.013a",
+                                                   "2.014", "2.2",  "2.20"};
+  for (std::size_t a = 0; a < ascending.size(); ++a) {
+    for (std::size_t b = 0; b < ascending.size(); ++b) {
+      const int expected = a < b ? -1 : (a > b ? 1 : 0);
+      EXPECT_EQ(CompareFirmware(ascending[a], ascending[b]), expected)
+          << ascending[a] << " vs " << ascending[b];
+    }
+  }
+}
+
+TEST(FirmwareGates, QuestionMarkIsOlderThanEveryVersionEvenThoughItsByteIsHigher) {
+  EXPECT_GT(std::string_view("?").compare("2.2"), 0);  // what plain bytes would say
+  EXPECT_LT(CompareFirmware("?", "2.2"), 0);
+  EXPECT_LT(CompareFirmware("?", "1.0"), 0);
+  EXPECT_GT(CompareFirmware("2.2", "?"), 0);
+}
+
+TEST(FirmwareGates, OnlyTheTwoExtendedVersionsWidenTheRYFrame) {
+  EXPECT_TRUE(Passes("1.99e", FirmwareGate::ExtendedCurveFrameRY));
+  EXPECT_TRUE(Passes("1.99f", FirmwareGate::ExtendedCurveFrameRY));
+  for (std::string_view other : {"1.99d", "1.99g", "1.99e1", "1.99", "?", "2.20"}) {
+    EXPECT_FALSE(Passes(other, FirmwareGate::ExtendedCurveFrameRY)) << other;
+  }
+  EXPECT_TRUE(Passes("?", FirmwareGate::NoFirmwareText));
+  EXPECT_FALSE(Passes("1.97", FirmwareGate::NoFirmwareText));
+}
+
+TEST(FirmwareGates, MeasurementVariantFollowsTheFirmwareTable) {
+  struct Case {
+    std::string_view firmware;
+    MeasureVariant variant;
+  };
+  const Case cases[] = {
+      {"?", MeasureVariant::RB},     {"1.50", MeasureVariant::RX},  {"1.97", MeasureVariant::RX},
+      {"1.97z", MeasureVariant::RX}, {"1.98", MeasureVariant::RY},  {"1.99o", MeasureVariant::RY},
+      {"1.99p", MeasureVariant::RR}, {"1.99z", MeasureVariant::RR}, {"2.0", MeasureVariant::RR},
+      {"2.00", MeasureVariant::RY},  {"2.013", MeasureVariant::RY}, {"2.20", MeasureVariant::RY},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(MeasurementFor(c.firmware), c.variant) << c.firmware;
+  }
+}
+
+}  // namespace
+}  // namespace dravik

@@ -1,0 +1,124 @@
+// The real serial path: QSerialPort against the kyvo-sim program on a pseudo-terminal, in
+// real time. Slow by nature, so only identification and one measurement each way.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "measurement/firmware_gates.h"
+#include "measurement/measurement_state.h"
+#include "measurement/trans_form.h"
+#include "platform/clock.h"
+#include "platform/comm_port_driver.h"
+#include "platform/serial/qt_serial_transport.h"
+#include "support/fake_services.h"
+
+namespace dravik::testing {
+namespace {
+
+// kyvo-sim running for the length of a test; its device is reached through a link in a
+// temporary folder.
+class KyvoSimProcess {
+ public:
+  bool Start(const QStringList& options) {
+    const QString program = QStringLiteral(DRAVIK_BINARY_DIR "/tools/kyvo-sim/kyvo-sim");
+    if (!QFileInfo(program).isExecutable()) {
+      error_ = program + QStringLiteral(" is not built");
+      return false;
+    }
+    link_ = dir_.filePath(QStringLiteral("kyvo"));
+    process_.start(program, QStringList{QStringLiteral("--link"), link_} + options);
+    if (!process_.waitForStarted(5000) || !process_.waitForReadyRead(5000)) {
+      error_ = QStringLiteral("kyvo-sim did not start: ") + process_.errorString();
+      return false;
+    }
+    device_ = QString::fromLocal8Bit(process_.readLine()).trimmed();
+    return device_.startsWith(QLatin1String("/dev/"));
+  }
+  ~KyvoSimProcess() {
+    process_.terminate();
+    if (!process_.waitForFinished(3000)) process_.kill();
+  }
+  const QString& Link() const { return link_; }
+  const QString& Device() const { return device_; }
+  const QString& Error() const { return error_; }
+  QByteArray Log() { return process_.readAllStandardError(); }
+
+ private:
+  QTemporaryDir dir_;
+  QProcess process_;
+  QString link_;
+  QString device_;
+  QString error_;
+};
+
+class SerialPtyTest : public ::testing::Test {
+ protected:
+  void Connect(KyvoSimProcess& sim) {
+    comm.SetPortName(sim.Link());
+    ASSERT_TRUE(comm.Connect()) << comm.LastError().toStdString();
+  }
+
+  SystemClock clock;
+  TCommPortDriver comm{std::make_unique<QtSerialTransport>(), clock};
+  FakeServices services;
+  MeasurementState state{&services};
+  TTransForm link{state};
+};
+
+TEST_F(SerialPtyTest, IdentifiesAndMeasuresThroughTheSerialPort) {
+  KyvoSimProcess sim;
+  ASSERT_TRUE(sim.Start({QStringLiteral("--sweep-ms"), QStringLiteral("300")}))
+      << sim.Error().toStdString();
+  Connect(sim);
+
+  EXPECT_EQ(link.HolGeraeteDaten(state.GeraeteDaten, comm, state.KYVOTyp), TransferResult::Done);
+  EXPECT_EQ(state.GeraeteDaten.Firmware.Bytes(), "2.20");
+  EXPECT_EQ(state.KYVOTyp, 10);
+
+  CurveData data = CurveData::FromRecord(state.MessDaten02);
+  EXPECT_EQ(link.MachMessung3(4, 4, data, comm), TransferResult::Done);
+  EXPECT_EQ(data.Anzahl, 119);
+  EXPECT_GT(data.DataI[0], 7.0f);
+  EXPECT_FLOAT_EQ(data.Strahlung, 850.0f);
+  data.StoreInto(state.MessDaten02);
+  comm.Disconnect();
+
+  const QByteArray log = sim.Log();
+  EXPECT_TRUE(log.contains("RS;")) << log.toStdString();
+  EXPECT_TRUE(log.contains("SM4,4;"));
+  EXPECT_TRUE(log.contains("RY;"));
+}
+
+TEST_F(SerialPtyTest, MeasuresWithCrcAtTheRealBaudRate) {
+  KyvoSimProcess sim;
+  ASSERT_TRUE(sim.Start({QStringLiteral("--pace"), QStringLiteral("--firmware"),
+                         QStringLiteral("1.99p"), QStringLiteral("--sweep-ms"),
+                         QStringLiteral("200"), QStringLiteral("--points"), QStringLiteral("251")}))
+      << sim.Error().toStdString();
+  Connect(sim);
+  ASSERT_EQ(link.HolGeraeteDaten(state.GeraeteDaten, comm, state.KYVOTyp), TransferResult::Done);
+  ASSERT_EQ(MeasurementFor(state.GeraeteDaten.Firmware.Bytes()), MeasureVariant::RR);
+
+  CurveData data;
+  const std::int64_t t0 = clock.NowMs();
+  EXPECT_EQ(link.MachMessung4(4, 4, data, comm), TransferResult::Done);
+  // 2185 bytes at 19200 baud take more than a second on their own.
+  EXPECT_GT(clock.NowMs() - t0, 200 + 1000 + 1100);
+  EXPECT_EQ(data.Anzahl, 250);
+  EXPECT_EQ(data.ModSensData.Modul.mName.Bytes(), "SimSolar SM-300");
+}
+
+TEST(SerialPort, MissingDeviceCannotBeOpened) {
+  SystemClock clock;
+  TCommPortDriver comm(std::make_unique<QtSerialTransport>(), clock);
+  comm.SetPortName(QStringLiteral("/dev/kyvo-does-not-exist"));
+  EXPECT_FALSE(comm.Connect());
+  EXPECT_FALSE(comm.LastError().isEmpty());
+  EXPECT_EQ(QtSerialTransport::DeviceFor(QStringLiteral("\\\\.\\COM3:")), QStringLiteral("COM3"));
+}
+
+}  // namespace
+}  // namespace dravik::testing
