@@ -78,7 +78,7 @@ std::uint8_t TTransForm::HolGeraeteDaten(GeraeteDatenTyp& Settings, TCommPortDri
   Clock& clock = Comm1.GetClock();
   Comm1.FlushBuffers(true, true);
   clock.ProcessEvents(PumpMode::AllEvents);
-  LinkPause(clock, 50);
+  WaitWithMessages(clock, 50);
 
   // A reply of more than 256 bytes in one burst is refused.
   std::array<char, 256> buffer{};
@@ -117,7 +117,7 @@ std::uint8_t TTransForm::HolGeraeteDaten(GeraeteDatenTyp& Settings, TCommPortDri
 
     ++attempt;
     clock.ProcessEvents(PumpMode::AllEvents);
-    LinkPause(clock, 100);
+    WaitWithMessages(clock, 100);
   } while (result != TransferResult::Done && attempt <= 3 && received > 0);
 
   KYVOTyp = 0;
@@ -247,15 +247,6 @@ QString IntToStrZeroPad(std::int64_t Value, int Width) {
 }
 
 // ---- Helpers ------------------------------------------------------------------------------
-
-void LinkPause(Clock& clock, std::int64_t ms) {
-  const std::int64_t t0 = clock.NowMs();
-  do {
-    if (clock.Terminating()) return;
-    clock.SleepMs(10);
-    clock.ProcessEvents(PumpMode::AllEvents);
-  } while (clock.NowMs() - t0 < ms);
-}
 
 std::string_view TrimControlAndBlanks(std::string_view text) {
   while (!text.empty() && static_cast<unsigned char>(text.back()) < 33)

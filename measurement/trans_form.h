@@ -14,6 +14,7 @@
 #include "measurement/defines.h"
 #include "measurement/measurement_state.h"
 #include "measurement/transfer_result.h"
+#include "measurement/util.h"
 #include "platform/comm_port_driver.h"
 
 namespace dravik {
@@ -122,9 +123,6 @@ QString IntToStrZeroPad(std::int64_t Value, int Width);
 
 // ---- Small helpers of the link (shared by its operations) ----
 
-// Waits at least `ms` in 10 ms steps, processing window events after every step; ends early
-// when the application is closing down.
-void LinkPause(Clock& clock, std::int64_t ms);
 // Trailing, then leading characters below 33 removed.
 std::string_view TrimControlAndBlanks(std::string_view text);
 // A command text as the ANSI bytes that go on the wire.

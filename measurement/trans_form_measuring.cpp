@@ -54,13 +54,13 @@ std::uint8_t TTransForm::StartMeasure(std::uint8_t ActU, std::uint8_t ActI,
   Clock& clock = Comm1.GetClock();
   Comm1.FlushBuffers(true, true);
   clock.ProcessEvents(PumpMode::AllEvents);
-  LinkPause(clock, 50);
+  WaitWithMessages(clock, 50);
 
   const std::int64_t sent_at = clock.NowMs();
   if (!Comm1.SendString(AnsiCommand(QStringLiteral("SM%1,%2;").arg(ActU).arg(ActI)))) {
     return TransferResult::SendFailed;
   }
-  LinkPause(clock, 50);
+  WaitWithMessages(clock, 50);
 
   // The sweep takes its time; the program waits busy for "MR;" up to 15 s after the command.
   std::array<char, 10> buffer{};
@@ -86,7 +86,7 @@ std::uint8_t TTransForm::StartWithRetries(std::uint8_t u, std::uint8_t i, TCommP
   for (int attempt = 0; attempt < 3; ++attempt) {
     result = StartMeasure(u, i, Comm1);
     if (result == TransferResult::Done) break;
-    LinkPause(Comm1.GetClock(), 500);
+    WaitWithMessages(Comm1.GetClock(), 500);
   }
   return result;
 }
@@ -97,7 +97,7 @@ std::uint8_t TTransForm::FetchWithRetries(const std::function<std::uint8_t()>& f
   for (int attempt = 0; attempt < 3; ++attempt) {
     result = fetch();
     if (result == TransferResult::Done || result == TransferResult::NotDone) break;
-    LinkPause(clock, 500);
+    WaitWithMessages(clock, 500);
   }
   return result;
 }
@@ -135,7 +135,7 @@ std::uint8_t TTransForm::MachMessung(std::uint8_t SpannungSet, std::uint8_t Stro
   ZeroCurve(Data);
 
   const std::uint8_t start = StartWithRetries(SpannungSet, StromSet, Comm1);
-  LinkPause(clock, 1000);
+  WaitWithMessages(clock, 1000);
   if (start != TransferResult::Done) return start;
 
   const std::uint8_t fetched =
@@ -154,7 +154,7 @@ std::uint8_t TTransForm::MachMessung2(std::uint8_t SpannungSet, std::uint8_t Str
   ZeroCurve(Data);
 
   const std::uint8_t start = StartWithRetries(SpannungSet, StromSet, Comm1);
-  LinkPause(clock, 1000);
+  WaitWithMessages(clock, 1000);
   if (start != TransferResult::Done) return start;
 
   const std::uint8_t fetched =
@@ -178,7 +178,7 @@ std::uint8_t TTransForm::MachMessung3(std::uint8_t SpannungSet, std::uint8_t Str
   ZeroCurve(Data);
 
   const std::uint8_t start = StartWithRetries(SpannungSet, StromSet, Comm1);
-  LinkPause(clock, 1000);
+  WaitWithMessages(clock, 1000);
   if (start != TransferResult::Done) return start;
 
   std::size_t length = 0;
@@ -202,7 +202,7 @@ std::uint8_t TTransForm::MachMessung4(std::uint8_t SpannungSet, std::uint8_t Str
   if (start != TransferResult::Done) {
     return static_cast<std::uint8_t>(TransferResult::StartFailedOffset + start);
   }
-  LinkPause(clock, 1000);
+  WaitWithMessages(clock, 1000);
 
   const QString name = QString::fromLatin1(kCurrentMeasurementFile);
   const std::uint8_t fetched =
