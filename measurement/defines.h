@@ -306,6 +306,8 @@ inline QString ExportDir;
 inline QString ExportFormat = QStringLiteral("XLS");
 inline QString AppDataSubPath = QStringLiteral("/Quellhaus/Dravik/");
 inline QString ComPortName = QStringLiteral("\\\\.\\COM1:");
+// Set by the settings file: the evaluation's 500 W/m2 minimum is switched off for this run.
+inline bool NOCHECK500 = false;
 
 // ---- Raw bytes of a record ----------------------------------------------------------------
 
