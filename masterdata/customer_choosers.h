@@ -17,7 +17,8 @@ class TDM1;
 
 // The customer, plant and part windows: each created on first use and kept for the run, one
 // of each for every caller. The Choose functions are the callers' protocol: show the window
-// modally and hand back the chosen row on OK, nothing on any other result.
+// modally and hand back the chosen row on OK, nothing on any other result. The choosers must
+// not outlive the data module whose tables their windows show.
 class CustomerChoosers {
  public:
   CustomerChoosers(TDM1& dm, MainWindowServices& services, QWidget* parent = nullptr);

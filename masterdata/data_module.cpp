@@ -63,7 +63,7 @@ void TDM1::Close() {
 }
 
 bool TDM1::DataModuleCreate(const QString& folder_name) {
-  Close();
+  if (open_) return true;  // windows hold its tables: never swap them under them
   const QString folder = folder_name.isEmpty() ? DefaultDatabaseFolder() : folder_name;
   if (!QDir().mkpath(folder)) {
     services_.MessageDlg(services_.WindowText(u"TDM1", u"MissingCustDB"), MsgDlgType::Error, mbOK);

@@ -43,7 +43,7 @@ class TDM1 {
   // the tables and the cell types on first run. When the folder cannot be created
   // ("MissingCustDB") or the file is no usable database, the error is shown and everything
   // stays closed. Opens Ad1Tbl, PlantsTbl and PartsTbl; the module tables are opened by their
-  // users.
+  // users. Once open, a further call changes nothing.
   bool DataModuleCreate(const QString& folder = QString());
   bool IsOpen() const { return open_; }
   QString DatabaseFile() const { return file_; }

@@ -37,6 +37,7 @@ TEditPartsForm::TEditPartsForm(TDM1& dm, MainWindowServices& services, QWidget* 
 void TEditPartsForm::SetPlant(const CustomerRow& customer, const PlantRow& plant) {
   setWindowTitle(services_.WindowText(u"TEditPartsForm", u"head1") + customer.Firma1 +
                  services_.WindowText(u"TEditPartsForm", u"head2") + plant.PV_Anlage);
+  selection_before_click_.clear();
   table_.SetMasterKey(plant.Anlagennummer);
   Editor().Reset();
 }

@@ -67,6 +67,8 @@ MasterDataForm::MasterDataForm(TDM1& dm, MasterDataTable& table, MainWindowServi
   grid_->setSelectionMode(QAbstractItemView::SingleSelection);
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid_->verticalHeader()->hide();
+  grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 8);
+  grid_->setWordWrap(false);
   grid_->horizontalHeader()->setStretchLastSection(true);
   layout_->addWidget(grid_, 1);
 

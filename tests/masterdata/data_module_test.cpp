@@ -73,9 +73,10 @@ TEST_F(DataModuleTest, FirstRunCreatesTheTablesAndTheCellTypesOnce) {
     EXPECT_EQ(Count(QString::fromLatin1(table)), 0) << table;
   }
 
-  // Reopening must not seed twice.
-  ASSERT_TRUE(dm_.DataModuleCreate(folder_));
-  QSqlQuery q(dm_.Database());
+  // Opening the same database again must not seed twice.
+  TDM1 again(services_);
+  ASSERT_TRUE(again.DataModuleCreate(folder_));
+  QSqlQuery q(again.Database());
   ASSERT_TRUE(q.exec(QStringLiteral("SELECT Id, ModType, Original FROM Mod_Types ORDER BY Id")));
   std::size_t i = 0;
   while (q.next()) {
