@@ -30,14 +30,16 @@ char16_t AnsiByteToUnicode(unsigned char byte) {
 QString AnsiToQString(std::string_view bytes) {
   QString text;
   text.reserve(static_cast<qsizetype>(bytes.size()));
-  for (char b : bytes) text.append(QChar(AnsiByteToUnicode(static_cast<unsigned char>(b))));
+  for (char b : bytes)
+    text.append(QChar(AnsiByteToUnicode(static_cast<unsigned char>(b))));
   return text;
 }
 
 QByteArray QStringToAnsi(QStringView text) {
   QByteArray bytes;
   bytes.reserve(text.size());
-  for (QChar c : text) bytes.append(UnicodeToAnsiByte(c.unicode()));
+  for (QChar c : text)
+    bytes.append(UnicodeToAnsiByte(c.unicode()));
   return bytes;
 }
 

@@ -10,7 +10,9 @@ namespace dravik {
 inline constexpr std::uint32_t kCrc32Start = 0xFFFFFFFFu;
 
 std::uint32_t UpdateCRC32(std::uint8_t b, std::uint32_t crc);
-inline constexpr std::uint32_t FinishCRC32(std::uint32_t crc) { return ~crc; }
+inline constexpr std::uint32_t FinishCRC32(std::uint32_t crc) {
+  return ~crc;
+}
 
 // The finished CRC-32 of a whole buffer.
 std::uint32_t Crc32(std::string_view bytes);

@@ -8,7 +8,8 @@ double Real48ToDouble(const Real48Bytes& bytes) {
   const int exponent = bytes[0];
   if (exponent == 0) return 0.0;
   std::uint64_t mantissa = 0;
-  for (int i = 5; i >= 1; --i) mantissa = (mantissa << 8) | bytes[static_cast<std::size_t>(i)];
+  for (int i = 5; i >= 1; --i)
+    mantissa = (mantissa << 8) | bytes[static_cast<std::size_t>(i)];
   const bool negative = (mantissa >> 39) & 1u;
   mantissa &= (std::uint64_t{1} << 39) - 1;
   const double value =

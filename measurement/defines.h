@@ -262,11 +262,16 @@ inline constexpr std::array<std::uint8_t, 4> DefaultGitterSpalten = {1, 2, 3, 4}
 // The 14-byte magic of each SUI version, index 0 = version 1.
 inline constexpr int kSuiMagicSize = 14;
 inline constexpr std::array<std::string_view, 10> SuiMagics = {
-    std::string_view("UIKenn File\x0A\x0D\x1A", 14), std::string_view("UIKenn2File\x0A\x0D\x1A", 14),
-    std::string_view("UIKenn3File\x0A\x0D\x1A", 14), std::string_view("UIKenn4File\x0A\x0D\x1A", 14),
-    std::string_view("UIKenn5File\x0A\x0D\x1A", 14), std::string_view("UIKenn6File\x0A\x0D\x1A", 14),
-    std::string_view("UIKenn7File\x0A\x0D\x1A", 14), std::string_view("UIKenn8File\x0A\x0D\x1A", 14),
-    std::string_view("UIKenn9File\x0A\x0D\x1A", 14), std::string_view("UIKenn0File\x0A\x0D\x1A", 14),
+    std::string_view("UIKenn File\x0A\x0D\x1A", 14),
+    std::string_view("UIKenn2File\x0A\x0D\x1A", 14),
+    std::string_view("UIKenn3File\x0A\x0D\x1A", 14),
+    std::string_view("UIKenn4File\x0A\x0D\x1A", 14),
+    std::string_view("UIKenn5File\x0A\x0D\x1A", 14),
+    std::string_view("UIKenn6File\x0A\x0D\x1A", 14),
+    std::string_view("UIKenn7File\x0A\x0D\x1A", 14),
+    std::string_view("UIKenn8File\x0A\x0D\x1A", 14),
+    std::string_view("UIKenn9File\x0A\x0D\x1A", 14),
+    std::string_view("UIKenn0File\x0A\x0D\x1A", 14),
 };
 
 // Full-scale voltages and currents of ranges 1 to 4 assumed for old files (index 0 = range 1).
@@ -291,7 +296,9 @@ inline constexpr std::array<std::string_view, 14> KYVOTypNamen = {
     "KYVO7010C", "KYVO7020C", "KYVO7030C", "KYVO7040C", "KYVO7050C", "KYVO7060C", "KYVO7070C",
     "KYVO7080C", "KYVO7090X", "KYVO7100X", "KYVO7110X", "KYVO7130Z", "KYVO7120C", "KYVO7140Z"};
 // Model name of model number 1..14.
-inline constexpr std::string_view KYVOTypName(int model) { return KYVOTypNamen[model - 1]; }
+inline constexpr std::string_view KYVOTypName(int model) {
+  return KYVOTypNamen[model - 1];
+}
 
 // Missing values.
 inline constexpr float kNoTemperature = -99.9f;   // stored for a temperature not measured

@@ -33,8 +33,10 @@ void MeasurementState::ClearData() {
   TheoKurve0 = {};
   NOCTKurve = {};
   NennKurve = {};
-  std::fill(std::begin(m.Wert_U), std::end(m.Wert_U), 0.0f);
-  std::fill(std::begin(m.Wert_I), std::end(m.Wert_I), 0.0f);
+  for (int i = 0; i <= kMaxPointIndex; ++i) {
+    m.Wert_U[i] = 0;
+    m.Wert_I[i] = 0;
+  }
 
   m.Im = 0;
   m.Um = 0;
@@ -84,7 +86,10 @@ void MeasurementState::ClearCalcData() {
 }
 
 void MeasurementState::ResetModSensData() {
-  ModulSensorTyp& s = MessDaten02.ModSens;
+  ResetModSens(MessDaten02.ModSens);
+}
+
+void ResetModSens(ModulSensorTyp& s) {
   s.SensorName.Assign("Default");
   s.SensorTyp.Assign(ZellTypNamen[0]);
   s.SensorKalFakt = 100;

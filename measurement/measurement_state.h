@@ -8,6 +8,10 @@
 
 namespace dravik {
 
+// Sensor and module part of a measurement at its defaults: sensor "Default" ("mono", 100,
+// default coefficient), module "-" without data. Object number and calibration date stay.
+void ResetModSens(ModulSensorTyp& ModSens);
+
 // The measurement shown and everything evaluated from it, the data last read from the
 // instrument and the switches that decide what the diagram shows. The main window owns the
 // one on screen; list views, exports and batch reports use instances of their own, so that

@@ -26,9 +26,7 @@ struct ShortString {
 
   // The characters that count. A length byte above the capacity (damaged data) counts as
   // the capacity, so nothing beyond the field is ever read.
-  std::string_view Bytes() const {
-    return std::string_view(chars, std::min<std::size_t>(len, N));
-  }
+  std::string_view Bytes() const { return std::string_view(chars, std::min<std::size_t>(len, N)); }
   std::size_t Length() const { return std::min<std::size_t>(len, N); }
   bool Empty() const { return len == 0; }
 

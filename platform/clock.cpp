@@ -18,7 +18,9 @@ Clock* g_default_clock = nullptr;
 
 SystemClock::SystemClock() : start_ns_(MonotonicNs()) {}
 
-std::int64_t SystemClock::NowMs() const { return (MonotonicNs() - start_ns_) / 1'000'000; }
+std::int64_t SystemClock::NowMs() const {
+  return (MonotonicNs() - start_ns_) / 1'000'000;
+}
 
 void SystemClock::SleepMs(int ms) {
   if (ms > 0) QThread::msleep(static_cast<unsigned long>(ms));
@@ -26,16 +28,17 @@ void SystemClock::SleepMs(int ms) {
 
 void SystemClock::ProcessEvents(PumpMode mode) {
   if (QCoreApplication::instance() == nullptr) return;
-  QCoreApplication::processEvents(mode == PumpMode::AllEvents
-                                      ? QEventLoop::AllEvents
-                                      : QEventLoop::ExcludeUserInputEvents);
+  QCoreApplication::processEvents(mode == PumpMode::AllEvents ? QEventLoop::AllEvents
+                                                              : QEventLoop::ExcludeUserInputEvents);
 }
 
 bool SystemClock::Terminating() const {
   return QCoreApplication::instance() == nullptr ? false : QCoreApplication::closingDown();
 }
 
-void VirtualClock::SleepMs(int ms) { Advance(ms > 0 ? ms : 0); }
+void VirtualClock::SleepMs(int ms) {
+  Advance(ms > 0 ? ms : 0);
+}
 
 void VirtualClock::ProcessEvents(PumpMode mode) {
   ++event_pumps_;
@@ -53,6 +56,8 @@ Clock& DefaultClock() {
   return g_default_clock != nullptr ? *g_default_clock : system_clock;
 }
 
-void SetDefaultClock(Clock* clock) { g_default_clock = clock; }
+void SetDefaultClock(Clock* clock) {
+  g_default_clock = clock;
+}
 
 }  // namespace dravik

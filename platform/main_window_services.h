@@ -56,6 +56,9 @@ class MainWindowServices {
   virtual void KorrektButtons() = 0;
   virtual void SetDisplay() = 0;
   virtual void ClearNennDatenDisplay() = 0;
+
+  // Status panel 2: connected to which instrument on which port, or not connected.
+  virtual void DispConnectState() {}
 };
 
 // Services that show nothing: for measurement states that are not on screen (list views,

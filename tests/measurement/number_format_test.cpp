@@ -14,7 +14,9 @@ struct FixedCase {
   const char* text;
 };
 
-void PrintTo(const FixedCase& c, std::ostream* os) { *os << c.x << " with " << c.decimals; }
+void PrintTo(const FixedCase& c, std::ostream* os) {
+  *os << c.x << " with " << c.decimals;
+}
 
 class FormatFixedTest : public ::testing::TestWithParam<FixedCase> {};
 
@@ -28,7 +30,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FixedCase{3.14159, 2, "3.14"}, FixedCase{0.125, 2, "0.13"},  // exact tie
                       FixedCase{-0.125, 2, "-0.13"}, FixedCase{0.375, 2, "0.38"},
                       FixedCase{2.5, 0, "3"}, FixedCase{-2.5, 0, "-3"}, FixedCase{9.995, 2, "9.99"},
-                      FixedCase{9.5, 0, "10"}, FixedCase{99.95, 1, "100.0"},  // stored just above .95
+                      FixedCase{9.5, 0, "10"},
+                      FixedCase{99.95, 1, "100.0"},                         // stored just above .95
                       FixedCase{0.5, 0, "1"}, FixedCase{2.675, 2, "2.67"},  // not a tie in binary
                       FixedCase{1.0, 3, "1.000"}, FixedCase{-0.001, 2, "0.00"},
                       FixedCase{-0.0, 1, "0.0"}, FixedCase{1234567.891, 1, "1234567.9"},

@@ -29,6 +29,7 @@ class FakeServices : public MainWindowServices {
   void KorrektButtons() override { ++korrekt_buttons_calls; }
   void SetDisplay() override { ++set_display_calls; }
   void ClearNennDatenDisplay() override { ++clear_nenn_calls; }
+  void DispConnectState() override { ++disp_connect_state_calls; }
 
   // Queue the answers of the next message boxes.
   void AnswerNext(int modal_result) { answers.push_back(modal_result); }
@@ -42,6 +43,7 @@ class FakeServices : public MainWindowServices {
   int korrekt_buttons_calls = 0;
   int set_display_calls = 0;
   int clear_nenn_calls = 0;
+  int disp_connect_state_calls = 0;
   std::deque<int> answers;
 };
 

@@ -1,0 +1,43 @@
+#include "platform/gui/status_bar.h"
+
+#include <QLabel>
+
+namespace dravik {
+
+MainStatusBar::MainStatusBar(QWidget* parent) : QStatusBar(parent) {
+  for (int i = 0; i < kPanelCount; ++i) {
+    auto* label = new QLabel(this);
+    label->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+    label->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    panels_[static_cast<std::size_t>(i)] = label;
+  }
+  // A long text must not widen the window: panel 0 takes what is left and cuts the rest.
+  panels_[0]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  panels_[0]->setMinimumWidth(100);
+  panels_[1]->setFixedWidth(200);
+  panels_[2]->setFixedWidth(140);
+  panels_[2]->setAlignment(Qt::AlignCenter);
+  panels_[2]->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  addWidget(panels_[0], 1);
+  addPermanentWidget(panels_[1]);
+  addPermanentWidget(panels_[2]);
+}
+
+QLabel* MainStatusBar::Panel(int panel) const {
+  if (panel < 0 || panel >= kPanelCount) return nullptr;
+  return panels_[static_cast<std::size_t>(panel)];
+}
+
+void MainStatusBar::SetPanelText(int panel, const QString& text) {
+  QLabel* label = Panel(panel);
+  if (label == nullptr) return;
+  label->setText(text);
+  if (panel == 0 && label->isVisible()) label->repaint();
+}
+
+QString MainStatusBar::PanelText(int panel) const {
+  const QLabel* label = Panel(panel);
+  return label != nullptr ? label->text() : QString();
+}
+
+}  // namespace dravik

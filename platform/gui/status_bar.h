@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QStatusBar>
+#include <array>
+
+class QLabel;
+
+namespace dravik {
+
+// The main window's status bar: panel 0 (stretching) for progress and result texts, panel 1
+// (200 px) for the diagram's cursor read-out, panel 2 (140 px, centred, raised) for the
+// connection state. Hints of controls under the mouse (status tips) cover panel 0 while shown.
+class MainStatusBar : public QStatusBar {
+  Q_OBJECT
+
+ public:
+  static constexpr int kPanelCount = 3;
+
+  explicit MainStatusBar(QWidget* parent = nullptr);
+
+  // Panel 0 is repainted at once, so that a text written during a long operation is seen
+  // without running the event loop (which would let the user start something else).
+  void SetPanelText(int panel, const QString& text);
+  QString PanelText(int panel) const;
+  QLabel* Panel(int panel) const;
+
+ private:
+  std::array<QLabel*, kPanelCount> panels_{};
+};
+
+}  // namespace dravik
