@@ -5,11 +5,11 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSerialPortInfo>
-#include <QStandardPaths>
 #include <array>
 #include <utility>
 
 #include "measurement/defines.h"
+#include "measurement/util.h"
 #include "platform/ini_file.h"
 
 namespace dravik {
@@ -63,9 +63,9 @@ QString FirstSerialPort() {
 
 SettingsLocations SettingsLocations::System() {
   SettingsLocations l;
-  l.config_dir = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-  l.common_data_dir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-  l.documents_dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  l.config_dir = SpecialFolderPath(kFolderAppData);
+  l.common_data_dir = SpecialFolderPath(kFolderCommonAppData);
+  l.documents_dir = SpecialFolderPath(kFolderDocuments);
   l.executable = QCoreApplication::applicationFilePath();
   l.default_port = FirstSerialPort;
   return l;

@@ -5,12 +5,12 @@
 #include <QSqlDriver>
 #include <QSqlField>
 #include <QSqlQuery>
-#include <QStandardPaths>
 #include <QVariant>
 #include <atomic>
 
 #include "masterdata/master_data_table.h"
 #include "measurement/defines.h"
+#include "measurement/util.h"
 
 namespace dravik {
 
@@ -43,8 +43,9 @@ TDM1::~TDM1() {
 }
 
 QString TDM1::DefaultDatabaseFolder() {
-  const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-  return QDir::cleanPath(data + AppDataSubPath + QStringLiteral("DB")) + u'/';
+  return QDir::cleanPath(SpecialFolderPath(kFolderCommonAppData) + AppDataSubPath +
+                         QStringLiteral("DB")) +
+         u'/';
 }
 
 QSqlDatabase TDM1::Database() const {
