@@ -209,8 +209,7 @@ void MasterDataForm::UpdateButtons() {
 
 void MasterDataForm::Reload() {
   if (editor_.Editing()) return;  // never drop what the user typed
-  table_.select();
-  editor_.Reset();
+  editor_.Refresh();              // the current row stays where it was
 }
 
 std::vector<int> MasterDataForm::SelectedRows() const {
