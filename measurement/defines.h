@@ -313,7 +313,7 @@ inline QString ExportDir;
 inline QString ExportFormat = QStringLiteral("XLS");
 inline QString AppDataSubPath = QStringLiteral("/Quellhaus/Dravik/");
 inline QString ComPortName = QStringLiteral("\\\\.\\COM1:");
-// Settings switch: evaluate the model part below 500 W/m2 too (never written by the program).
+// Set by the settings file: the evaluation's 500 W/m2 minimum is switched off for this run.
 inline bool NOCHECK500 = false;
 
 // ---- Raw bytes of a record ----------------------------------------------------------------

@@ -1,0 +1,236 @@
+#include "platform/ini_file.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <array>
+
+namespace dravik {
+
+namespace {
+
+// 0x80..0x9F of code page 1252; the rest of the page equals Latin-1.
+constexpr std::array<char16_t, 32> kCp1252High = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  // 80
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,  // 88
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 90
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  // 98
+};
+
+QString DecodeCp1252(const QByteArray& bytes) {
+  QString text;
+  text.reserve(bytes.size());
+  for (char b : bytes) {
+    const auto byte = static_cast<unsigned char>(b);
+    text.append(QChar(byte >= 0x80 && byte <= 0x9F ? kCp1252High[byte - 0x80] : char16_t{byte}));
+  }
+  return text;
+}
+
+// UTF-8 when the bytes are valid UTF-8, else code page 1252 (what Windows editors write).
+QString DecodeIniBytes(QByteArray bytes) {
+  if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  QString text = utf8.decode(bytes);
+  if (!utf8.hasError()) return text;
+  return DecodeCp1252(bytes);
+}
+
+bool IsQuoteChar(QChar c) {
+  return c == u'"' || c == u'\'';
+}
+
+bool IsQuoted(QStringView value) {
+  return value.size() >= 2 && IsQuoteChar(value.front()) && value.back() == value.front();
+}
+
+bool IsComment(QStringView trimmed) {
+  return trimmed.startsWith(u';') || trimmed.startsWith(u'#');
+}
+
+}  // namespace
+
+IniFile::Line IniFile::ParseLine(const QString& text) {
+  Line line;
+  line.text = text;
+  const QString trimmed = text.trimmed();
+  if (trimmed.isEmpty() || IsComment(trimmed)) return line;
+  if (trimmed.startsWith(u'[')) {
+    const qsizetype close = trimmed.indexOf(u']');
+    line.kind = Line::kSection;
+    line.name = trimmed.mid(1, close < 0 ? -1 : close - 1).trimmed();
+    return line;
+  }
+  const qsizetype eq = trimmed.indexOf(u'=');
+  if (eq <= 0) return line;
+  line.name = trimmed.left(eq).trimmed();
+  if (line.name.isEmpty()) return line;
+  line.kind = Line::kKey;
+  line.value = trimmed.mid(eq + 1).trimmed();
+  if (IsQuoted(line.value)) line.value = line.value.mid(1, line.value.size() - 2);
+  return line;
+}
+
+bool IniFile::Load(const QString& file_name) {
+  lines_.clear();
+  QFile file(file_name);
+  if (!file.exists()) return true;
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  SetText(DecodeIniBytes(file.readAll()));
+  return true;
+}
+
+bool IniFile::Save(const QString& file_name) const {
+  QSaveFile file(file_name);
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  const QByteArray bytes = Text().toUtf8();
+  if (file.write(bytes) != bytes.size()) {
+    file.cancelWriting();
+    return false;
+  }
+  return file.commit();
+}
+
+void IniFile::SetText(const QString& text) {
+  lines_.clear();
+  if (text.contains(u"\r\n")) line_end_ = QStringLiteral("\r\n");
+  QStringList raw = text.split(u'\n');
+  if (!raw.isEmpty() && raw.back().isEmpty()) raw.removeLast();  // the last line's end
+  for (QString& l : raw) {
+    if (l.endsWith(u'\r')) l.chop(1);
+    lines_.push_back(ParseLine(l));
+  }
+}
+
+QString IniFile::Text() const {
+  QString text;
+  for (const Line& line : lines_) {
+    text += line.text;
+    text += line_end_;
+  }
+  return text;
+}
+
+int IniFile::FindSection(QStringView section) const {
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    if (lines_[i].kind == Line::kSection &&
+        lines_[i].name.compare(section, Qt::CaseInsensitive) == 0) {
+      return static_cast<int>(i);
+    }
+  }
+  return -1;
+}
+
+int IniFile::SectionEnd(int header) const {
+  std::size_t i = static_cast<std::size_t>(header) + 1;
+  while (i < lines_.size() && lines_[i].kind != Line::kSection)
+    ++i;
+  return static_cast<int>(i);
+}
+
+int IniFile::FindKey(int header, QStringView key) const {
+  const int end = SectionEnd(header);
+  for (int i = header + 1; i < end; ++i) {
+    const Line& line = lines_[static_cast<std::size_t>(i)];
+    if (line.kind == Line::kKey && line.name.compare(key, Qt::CaseInsensitive) == 0) return i;
+  }
+  return -1;
+}
+
+bool IniFile::SectionExists(QStringView section) const {
+  return FindSection(section) >= 0;
+}
+
+bool IniFile::ValueExists(QStringView section, QStringView key) const {
+  const int header = FindSection(section);
+  return header >= 0 && FindKey(header, key) >= 0;
+}
+
+QStringList IniFile::Sections() const {
+  QStringList names;
+  for (const Line& line : lines_) {
+    if (line.kind != Line::kSection) continue;
+    bool seen = false;
+    for (const QString& n : names)
+      seen = seen || n.compare(line.name, Qt::CaseInsensitive) == 0;
+    if (!seen) names.push_back(line.name);
+  }
+  return names;
+}
+
+QStringList IniFile::Keys(QStringView section) const {
+  QStringList names;
+  const int header = FindSection(section);
+  if (header < 0) return names;
+  const int end = SectionEnd(header);
+  for (int i = header + 1; i < end; ++i) {
+    const Line& line = lines_[static_cast<std::size_t>(i)];
+    if (line.kind == Line::kKey) names.push_back(line.name);
+  }
+  return names;
+}
+
+QString IniFile::ReadString(QStringView section, QStringView key, const QString& def) const {
+  const int header = FindSection(section);
+  if (header < 0) return def;
+  const int at = FindKey(header, key);
+  return at < 0 ? def : lines_[static_cast<std::size_t>(at)].value;
+}
+
+int IniFile::ReadInteger(QStringView section, QStringView key, int def) const {
+  bool ok = false;
+  const int value = ReadString(section, key, QString()).toInt(&ok, 10);
+  return ok ? value : def;
+}
+
+bool IniFile::ReadBool(QStringView section, QStringView key, bool def) const {
+  return ReadInteger(section, key, def ? 1 : 0) != 0;
+}
+
+void IniFile::WriteString(QStringView section, QStringView key, const QString& value) {
+  QString raw = value;
+  raw.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+  raw.replace(u'\r', u' ').replace(u'\n', u' ');
+  const QString stored = raw;
+  if (raw != raw.trimmed() || IsQuoted(raw)) raw = u'"' + raw + u'"';
+
+  int header = FindSection(section);
+  if (header < 0) {
+    Line line;
+    line.kind = Line::kSection;
+    line.name = section.toString();
+    line.text = u'[' + line.name + u']';
+    lines_.push_back(line);
+    header = static_cast<int>(lines_.size()) - 1;
+  }
+  const int at = FindKey(header, key);
+  if (at >= 0) {
+    Line& line = lines_[static_cast<std::size_t>(at)];
+    line.text = line.name + u'=' + raw;  // keeps the key's spelling in the file
+    line.value = stored;
+    return;
+  }
+  // After the section's last key, so that blank lines and comments before the next section
+  // stay where they are.
+  int insert_at = header + 1;
+  const int end = SectionEnd(header);
+  for (int i = header + 1; i < end; ++i) {
+    if (lines_[static_cast<std::size_t>(i)].kind == Line::kKey) insert_at = i + 1;
+  }
+  Line line;
+  line.kind = Line::kKey;
+  line.name = key.toString();
+  line.value = stored;
+  line.text = line.name + u'=' + raw;
+  lines_.insert(lines_.begin() + insert_at, line);
+}
+
+void IniFile::WriteInteger(QStringView section, QStringView key, int value) {
+  WriteString(section, key, QString::number(value));
+}
+
+void IniFile::WriteBool(QStringView section, QStringView key, bool value) {
+  WriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+}  // namespace dravik
