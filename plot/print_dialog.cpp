@@ -18,6 +18,20 @@ TMFPrintDlg* MFPrintDlg = nullptr;
 
 namespace {
 
+// Stretches a picture recorded at `size` into `target`. A picture plays back scaled by the
+// device's resolution over its own, which the stretch takes out again.
+void DrawMetafile(QPainter& painter, const QPicture& picture, QSize size, const QRectF& target) {
+  if (size.width() <= 0 || size.height() <= 0 || !painter.device()) return;
+  const QPaintDevice& device = *painter.device();
+  const double rx = static_cast<double>(picture.logicalDpiX()) / device.logicalDpiX();
+  const double ry = static_cast<double>(picture.logicalDpiY()) / device.logicalDpiY();
+  painter.save();
+  painter.translate(target.topLeft());
+  painter.scale(target.width() / size.width() * rx, target.height() / size.height() * ry);
+  painter.drawPicture(0, 0, picture);
+  painter.restore();
+}
+
 constexpr int kClientWidth = 496;
 constexpr int kClientHeight = 369;
 constexpr int kPanelHeight = 33;
@@ -54,11 +68,8 @@ class PictureView : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent*) override {
-    if (size_->width() <= 0 || size_->height() <= 0) return;
     QPainter p(this);
-    p.scale(static_cast<double>(width()) / size_->width(),
-            static_cast<double>(height()) / size_->height());
-    p.drawPicture(0, 0, *picture_);
+    DrawMetafile(p, *picture_, *size_, rect());
   }
 
  private:
@@ -235,12 +246,7 @@ bool TMFPrintDlg::PrintPage() {
                           mbOK);
     return false;
   }
-  if (metafile_size_.width() > 0 && metafile_size_.height() > 0) {
-    painter.translate(r.Left, r.Top);
-    painter.scale(static_cast<double>(r.Width()) / metafile_size_.width(),
-                  static_cast<double>(r.Height()) / metafile_size_.height());
-    painter.drawPicture(0, 0, metafile_);
-  }
+  DrawMetafile(painter, metafile_, metafile_size_, r.ToQRect());
   return painter.end();
 }
 
