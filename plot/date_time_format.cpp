@@ -23,7 +23,7 @@ bool StartsWithNoCase(QStringView s, qsizetype i, QStringView word) {
 
 QChar DateSeparator(const QLocale& locale) {
   for (const QChar c : locale.dateFormat(QLocale::ShortFormat)) {
-    if (!c.isLetter() && c != u'\'') return c;
+    if (!c.isLetter() && c != u'\'' && !c.isSpace()) return c;
   }
   return QLatin1Char('/');
 }

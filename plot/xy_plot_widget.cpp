@@ -31,8 +31,10 @@ XYPlotWidget::~XYPlotWidget() {
 }
 
 void XYPlotWidget::paintEvent(QPaintEvent*) {
+  painting_ = true;
   QPainter painter(this);
   plot_->Paint(painter);
+  painting_ = false;
 }
 
 void XYPlotWidget::resizeEvent(QResizeEvent* event) {

@@ -40,13 +40,21 @@ class XYPlotWidget : public QWidget, private PlotHost {
 
  private:
   void UpdatePlot() override { update(); }
-  void RepaintPlot() override { repaint(); }
+  // A repaint asked for while painting (an owner changing data in OnDrawEnd) waits its turn.
+  void RepaintPlot() override {
+    if (painting_) {
+      update();
+    } else {
+      repaint();
+    }
+  }
   void SetPlotCursor(Qt::CursorShape shape) override;
   void RestorePlotCursor() override;
 
   std::unique_ptr<Tsp_XYPlot> plot_;
   QCursor own_cursor_;
   bool cursor_overridden_ = false;
+  bool painting_ = false;
 };
 
 }  // namespace dravik

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
+#include <limits>
 #include <vector>
 
 #include "plot/xy_line.h"
@@ -267,6 +268,26 @@ TEST_F(RenderTest, SegmentsOutsideTheFieldAreSkipped) {
   const QImage image = Render(plot);
   const PlotRect fr = plot.FieldRect();
   EXPECT_EQ(Pixel(image, fr.Left + 2, plot.LeftAxis()->V2P(5)), kLine);
+}
+
+TEST_F(RenderTest, NonFiniteValuesBreakTheLine) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  line.Clear();
+  line.SetLockInvalidate(true);
+  line.PointAttr()->SetVisible(true);
+  line.AddXY(1, 2);
+  line.AddXY(4, 2);
+  line.AddXY(nan, 5);
+  line.AddXY(5, std::numeric_limits<double>::infinity());
+  line.AddXY(6, 8);
+  line.AddXY(9, 8);
+  const QImage image = Render(plot);
+  const auto at = [&](double x, double y) {
+    return Pixel(image, plot.BottomAxis()->V2P(x), plot.LeftAxis()->V2P(y));
+  };
+  EXPECT_EQ(at(2.5, 2), kLine);
+  EXPECT_EQ(at(7.5, 8), kLine);
+  EXPECT_EQ(at(5, 5), QColor(Qt::white));  // nothing joins the two parts
 }
 
 TEST_F(RenderTest, CaptionsAreDrawnBesideTheAxes) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "plot/axis.h"
+#include "plot/date_time_format.h"
 #include "plot/scale_division.h"
 #include "plot/xy_plot.h"
 
@@ -176,6 +177,16 @@ TEST(Scale, LabelsAsTimesOfDay) {
   axis.SetTicksCount(3);
   EXPECT_EQ(axis.GetTickLabel(0), "06:00");
   EXPECT_EQ(axis.GetTickLabel(axis.TickCount() - 1), "18:00");
+}
+
+TEST(DateTimeFormat, WritesDaysSince1899) {
+  const QLocale c = QLocale::c();
+  EXPECT_EQ(FormatDateTime(u"dd/mm/yyyy hh:nn:ss", 45000.5 + 1.0 / 86400, c),
+            "15/03/2023 12:00:01");
+  EXPECT_EQ(FormatDateTime(u"d.m.yy h:mm", 2.75, c), "1.1.00 18:00");
+  EXPECT_EQ(FormatDateTime(u"hh:nn 'Uhr'", -1.25, c), "06:00 Uhr");  // the day before 1899-12-30
+  EXPECT_EQ(FormatDateTime(u"h am/pm", 0.75, c), "6 PM");
+  EXPECT_EQ(FormatDateTime(u"hh:nn", std::numeric_limits<double>::infinity(), c), "INF");
 }
 
 TEST(Scale, TheLabelEventWidensAVerticalBand) {
