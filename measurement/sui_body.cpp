@@ -72,7 +72,11 @@ SuiBodyResult ReadV1_4(ByteCursor& cursor, int version, SuiContent& out) {
   out.Pm = cursor.Read48();
   out.MPP_Point = cursor.Read<std::int32_t>();
   ReadPoints(cursor, n, m);
-  if (version >= 2) ReadRemark(cursor, m);
+  if (version >= 2) {
+    ReadRemark(cursor, m);
+  } else {
+    std::memset(m.Bemerkung, 0, sizeof m.Bemerkung);  // version 1 has none
+  }
   float sensor_temperature = 0;
   float irradiance = 0;
   if (version >= 3) {

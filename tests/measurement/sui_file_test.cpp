@@ -445,6 +445,15 @@ TEST_F(SuiFileTest, Version1IsForListViewsOnly) {
   EXPECT_EQ(RemarkText(light.MessDaten02), "");
 }
 
+TEST_F(SuiFileTest, Version1CarriesNoRemarkOfAnEarlierFile) {
+  // List views read one file after another into the same record.
+  MeasurementState light;
+  ASSERT_TRUE(ReadSUIFile(light, Write("v10.SUI", V10File())));
+  ASSERT_EQ(RemarkText(light.MessDaten02), "current remark");
+  ASSERT_TRUE(ReadSUIFile(light, Write("v1.SUI", LayoutAFile(1))));
+  EXPECT_EQ(RemarkText(light.MessDaten02), "");
+}
+
 TEST_F(SuiFileTest, MissingFileIsAReadError) {
   const QString path = dir_.filePath("missing.SUI");
   EXPECT_FALSE(Load(path));
