@@ -148,7 +148,8 @@ void ReadSensorModuleBlock(std::string_view block_bytes, int version, MessDatenT
   if (version == 5) {
     const double factor = s.SensorKalFakt;
     if (factor < 1 || factor > 1000) s.SensorKalFakt = 100;
-    if (s.SensorctI < 0.00001f) s.SensorctI = static_cast<float>(Default_cTI);
+    const double coefficient = s.SensorctI;  // compared with the decimal 0.00001, not a Single
+    if (coefficient < 0.00001) s.SensorctI = static_cast<float>(Default_cTI);
   }
 }
 
