@@ -295,9 +295,10 @@ inline constexpr double KelvinOffset = 273.15;
 inline constexpr std::array<std::string_view, 14> KYVOTypNamen = {
     "KYVO7010C", "KYVO7020C", "KYVO7030C", "KYVO7040C", "KYVO7050C", "KYVO7060C", "KYVO7070C",
     "KYVO7080C", "KYVO7090X", "KYVO7100X", "KYVO7110X", "KYVO7130Z", "KYVO7120C", "KYVO7140Z"};
-// Model name of model number 1..14.
+// Model name of model number 1..14; empty for any other number (0 none read, 99 unknown).
 inline constexpr std::string_view KYVOTypName(int model) {
-  return KYVOTypNamen[model - 1];
+  if (model < 1 || model > static_cast<int>(KYVOTypNamen.size())) return {};
+  return KYVOTypNamen[static_cast<std::size_t>(model - 1)];
 }
 
 // Missing values.

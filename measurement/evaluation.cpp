@@ -274,8 +274,6 @@ void MeasurementState::CalcNennKurve() {
   Show_Nenn = false;
   NennMoeglich = false;
   if (!VergleichsModulDefiniert() || MessDaten02.AnzDaten == 0) return;
-  // Without a module temperature there are no measured conditions to translate the sheet to.
-  if (!ModuleTemperatureMeasured()) return;
 
   // The data sheet scaled to the array of modules.
   const ModulRecTyp sheet = MessDaten02.ModSens.Modul;
@@ -292,18 +290,22 @@ void MeasurementState::CalcNennKurve() {
     MessDaten02.ModSens.Modul.mRp = 99999.9f;
     return;
   }
-  const TranslatedPoints at_measurement =
-      ConvertToEandT(Upmax, Ipmax, Uoc, Isc, 1000, KelvinOffset + 25, sheet.mctP, sheet.mctU,
-                     ModuleTemperature() + KelvinOffset, Irradiance());
-  if (!CalcDiodeParams(at_measurement.Upmax, at_measurement.Ipmax, at_measurement.Uoc,
-                       at_measurement.Isc, params)) {
-    return;
-  }
-  NennKurve = {};
-  if (SampleModelCurve(params, at_measurement.Ipmax, at_measurement.Upmax, NennKurve,
-                       CurveSearch)) {
-    Show_Nenn = NominalCurveChecked;
-    NennMoeglich = true;
+  // Without a module temperature there are no measured conditions to translate the sheet to;
+  // its own Rs and Rp below do not depend on them.
+  if (ModuleTemperatureMeasured()) {
+    const TranslatedPoints at_measurement =
+        ConvertToEandT(Upmax, Ipmax, Uoc, Isc, 1000, KelvinOffset + 25, sheet.mctP, sheet.mctU,
+                       ModuleTemperature() + KelvinOffset, Irradiance());
+    if (!CalcDiodeParams(at_measurement.Upmax, at_measurement.Ipmax, at_measurement.Uoc,
+                         at_measurement.Isc, params)) {
+      return;
+    }
+    NennKurve = {};
+    if (SampleModelCurve(params, at_measurement.Ipmax, at_measurement.Upmax, NennKurve,
+                         CurveSearch)) {
+      Show_Nenn = NominalCurveChecked;
+      NennMoeglich = true;
+    }
   }
   MessDaten02.ModSens.Modul.mRp = ToSingle(CalcRp(Upmax, Ipmax, Uoc, Isc), 99999.9f);
   MessDaten02.ModSens.Modul.mRs = ToSingle(CalcRs(Upmax, Ipmax, Uoc, Isc), 0.0f);

@@ -72,7 +72,11 @@ SuiBodyResult ReadV1_4(ByteCursor& cursor, int version, SuiContent& out) {
   out.Pm = cursor.Read48();
   out.MPP_Point = cursor.Read<std::int32_t>();
   ReadPoints(cursor, n, m);
-  if (version >= 2) ReadRemark(cursor, m);
+  if (version >= 2) {
+    ReadRemark(cursor, m);
+  } else {
+    std::memset(m.Bemerkung, 0, sizeof m.Bemerkung);  // version 1 has none
+  }
   float sensor_temperature = 0;
   float irradiance = 0;
   if (version >= 3) {
@@ -144,7 +148,8 @@ void ReadSensorModuleBlock(std::string_view block_bytes, int version, MessDatenT
   if (version == 5) {
     const double factor = s.SensorKalFakt;
     if (factor < 1 || factor > 1000) s.SensorKalFakt = 100;
-    if (s.SensorctI < 0.00001f) s.SensorctI = static_cast<float>(Default_cTI);
+    const double coefficient = s.SensorctI;  // compared with the decimal 0.00001, not a Single
+    if (coefficient < 0.00001) s.SensorctI = static_cast<float>(Default_cTI);
   }
 }
 

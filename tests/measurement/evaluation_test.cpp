@@ -546,6 +546,26 @@ TEST_F(EvaluationTest, NominalCurveOfTheDataSheetAtTheMeasuredConditions) {
   EXPECT_EQ(Value(state.MessDaten02.ModSens.Modul.mRp), 99999.9f);
 }
 
+TEST_F(EvaluationTest, DataSheetResistancesDoNotNeedTheModuleTemperature) {
+  // No nominal curve without a module temperature, but the sheet's own Rs and Rp (shown
+  // beside the measured ones) do not depend on the conditions.
+  Measure(ModuleCurve(), 800, kNoTemperature);
+  SetModule("KV-260", 31, 8.4f, 38.2f, 9);
+  state.MessDaten02.ModSens.Modul.mRs = 7;  // stale values from the file
+  state.MessDaten02.ModSens.Modul.mRp = 5;
+  ShowEverything();
+  state.Berechne(false);
+  EXPECT_FALSE(state.NennMoeglich);
+  EXPECT_FALSE(state.Show_Nenn);
+  EXPECT_FLOAT_EQ(Value(state.MessDaten02.ModSens.Modul.mRp), CalcRp(31, 8.4f, 38.2f, 9));
+  EXPECT_FLOAT_EQ(Value(state.MessDaten02.ModSens.Modul.mRs), CalcRs(31, 8.4f, 38.2f, 9));
+
+  SetModule("KV-260", 0, 8.4f, 38.2f, 9);  // a sheet that gives no model
+  state.Berechne(false);
+  EXPECT_EQ(Value(state.MessDaten02.ModSens.Modul.mRs), 0);
+  EXPECT_EQ(Value(state.MessDaten02.ModSens.Modul.mRp), 99999.9f);
+}
+
 // ---- Real curves ---------------------------------------------------------------------------
 
 TEST_F(EvaluationTest, RealCurvesFromTwoDataSets) {

@@ -93,6 +93,15 @@ TEST(Constants, ExactValues) {
   EXPECT_EQ(ComPortName, "\\\\.\\COM1:");
 }
 
+TEST(Constants, ModelNumbersOutsideTheTableHaveNoName) {
+  // 0 means no instrument was read, 99 a serial number that names no model.
+  for (int model : {0, 15, 99, -1}) {
+    EXPECT_TRUE(KYVOTypName(model).empty()) << model;
+  }
+  EXPECT_EQ(KYVOTypName(1), "KYVO7010C");
+  EXPECT_EQ(KYVOTypName(14), "KYVO7140Z");
+}
+
 TEST(Records, MissionEntryKeepsItsPaddingByte) {
   MissionDataType plan{};
   plan.TotalEntries = 1;

@@ -311,6 +311,21 @@ TEST_F(SuiFileTest, Version5ReadsTheSensorAndModuleBlockWithItsClamps) {
   EXPECT_EQ(state_.ActStrom, 1);
 }
 
+TEST_F(SuiFileTest, Version5SensorCoefficientThresholdIsTheDecimalValue) {
+  struct Case {
+    double stored;
+    float expected;
+  };
+  // 0.00001 stored as a Single lies just below 0.00001 and counts as missing.
+  for (const Case c : {Case{0.00001, static_cast<float>(Default_cTI)}, Case{0.0000102, 0.0000102f},
+                       Case{0.0005, 0.0005f}}) {
+    const Real48Bytes r = DoubleToReal48(c.stored);
+    ASSERT_TRUE(Load(
+        Write("v5.SUI", LayoutBFile(5, {.sensor_cti = {r[0], r[1], r[2], r[3], r[4], r[5]}}))));
+    EXPECT_EQ(+state_.MessDaten02.ModSens.SensorctI, c.expected) << c.stored;
+  }
+}
+
 TEST_F(SuiFileTest, Version6TakesSensorValuesAsStoredAndShowsTheRemark) {
   ASSERT_TRUE(Load(Write("v6.SUI", LayoutBFile(6, {.module_cell_index = 200}))));
   EXPECT_EQ(+state_.MessDaten02.ModSens.SensorKalFakt, 0.5);
@@ -442,6 +457,15 @@ TEST_F(SuiFileTest, Version1IsForListViewsOnly) {
   MeasurementState light;
   ASSERT_TRUE(ReadSUIFile(light, path));
   EXPECT_EQ(+light.MessDaten02.AnzDaten, 2);
+  EXPECT_EQ(RemarkText(light.MessDaten02), "");
+}
+
+TEST_F(SuiFileTest, Version1CarriesNoRemarkOfAnEarlierFile) {
+  // List views read one file after another into the same record.
+  MeasurementState light;
+  ASSERT_TRUE(ReadSUIFile(light, Write("v10.SUI", V10File())));
+  ASSERT_EQ(RemarkText(light.MessDaten02), "current remark");
+  ASSERT_TRUE(ReadSUIFile(light, Write("v1.SUI", LayoutAFile(1))));
   EXPECT_EQ(RemarkText(light.MessDaten02), "");
 }
 
