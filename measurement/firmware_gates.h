@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 namespace dravik {
@@ -14,6 +15,7 @@ int CompareFirmware(std::string_view firmware, std::string_view version);
 enum class FirmwareGate {
   NoFirmwareText,        // exactly "?": the oldest instruments
   ExtendedCurveFrameRY,  // exactly "1.99e" or "1.99f": 18 more bytes in the "RY;" frame
+  DeletionAcknowledged,  // from "1.97": "DF" is answered with "<"
 };
 bool Passes(std::string_view firmware, FirmwareGate gate);
 
@@ -25,5 +27,23 @@ enum class MeasureVariant {
   RR,  // MachMessung4: the "RY;" content as the CRC-protected file "currmeas.tmp"
 };
 MeasureVariant MeasurementFor(std::string_view firmware);
+
+// The fetch of a whole measurement record ("RQ" / "RV01" + name + ";").
+struct RecordFetchLayout {
+  std::string_view command;  // "RQ" or "RV01"
+  std::size_t first_guess;   // bytes expected until the length word has come
+  bool current_record;       // the record up to the remark as it is now, else the older one
+};
+RecordFetchLayout RecordFetchFor(std::string_view firmware);
+
+// The instrument's sensor library: how it is read ("RO;" / "RO01;") and sent ("GO").
+struct SensorLibraryLayout {
+  std::string_view command;  // "RO;" or "RO01;"
+  std::size_t awaited;       // bytes the read waits for
+  std::size_t upload_size;   // size named in the upload header (one less than the bytes sent)
+  bool type_texts;           // cell types as 21-byte texts, else as one index byte each
+  bool extended;             // temperature coefficient, calibration date and probe kinds
+};
+SensorLibraryLayout SensorLibraryFor(std::string_view firmware);
 
 }  // namespace dravik

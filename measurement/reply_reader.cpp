@@ -12,7 +12,8 @@ ReplyReader::End ReplyReader::Read() {
   Clock& clock = comm_.GetClock();
   const PumpMode pump =
       waiting == Waiting::WithMessages ? PumpMode::AllEvents : PumpMode::PaintOnly;
-  std::int64_t t0 = start_ms.value_or(clock.NowMs());
+  const std::int64_t begin = start_ms.value_or(clock.NowMs());
+  std::int64_t t0 = begin;
   count_ = 0;
   while (count_ < expected && clock.NowMs() - t0 < timeout_ms) {
     if (comm_.CountRX() > 0) {
@@ -24,6 +25,7 @@ ReplyReader::End ReplyReader::Read() {
           return End::Overflow;
         }
         ++count_;
+        last_ = c;
         if (progress_every > 0 && count_ % progress_every == 0) {
           if (on_progress) on_progress(count_);
           if (restart_timeout_on_progress) t0 = clock.NowMs();
@@ -33,6 +35,7 @@ ReplyReader::End ReplyReader::Read() {
     } else {
       comm_.WaitForInput(kPollStepMs);
     }
+    if (on_poll) on_poll(count_, clock.NowMs() - begin);
     clock.ProcessEvents(pump);
   }
   return count_ >= expected ? End::Complete : End::TimeOut;

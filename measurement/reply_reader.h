@@ -43,19 +43,25 @@ class ReplyReader {
   bool stop_at_expected = false;   // never read beyond the expected length
   std::size_t progress_every = 0;  // bytes; 0 for no progress reports
   std::function<void(std::size_t count)> on_progress;
-  // Sees the buffer after every stored byte; may change `expected`; false refuses the frame.
+  // Sees the buffer after every byte read (stored or not, see LastByte); may change
+  // `expected`; false refuses the frame.
   std::function<bool(ReplyReader&)> on_byte;
+  // After every poll, with the time since the read began (never restarted).
+  std::function<void(std::size_t count, std::int64_t elapsed_ms)> on_poll;
 
   End Read();
 
   std::size_t Count() const { return count_; }
   // The bytes stored (at most the capacity).
   std::string_view Bytes() const;
+  // The byte read last, also when it was beyond the capacity.
+  char LastByte() const { return last_; }
 
  private:
   TCommPortDriver& comm_;
   std::span<char> buffer_;
   std::size_t count_ = 0;
+  char last_ = 0;
 };
 
 }  // namespace dravik

@@ -33,7 +33,7 @@ struct ShortString {
   // Assigning a longer text keeps its first N characters.
   void Assign(std::string_view bytes) {
     const std::size_t n = std::min(bytes.size(), N);
-    std::memcpy(chars, bytes.data(), n);
+    if (n > 0) std::memcpy(chars, bytes.data(), n);
     len = static_cast<std::uint8_t>(n);
   }
   void Clear() { len = 0; }

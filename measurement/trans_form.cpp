@@ -1,10 +1,13 @@
 // The link's common parts and identification: settings record, clock, meteo values.
 #include "measurement/trans_form.h"
 
+#include <QDir>
 #include <QLocale>
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
+#include <new>
 
 #include "measurement/firmware_gates.h"
 #include "measurement/reply_reader.h"
@@ -23,7 +26,9 @@ QString LocalDateTimeText(const QDateTime& when) {
 }  // namespace
 
 TTransForm::TTransForm(MeasurementState& main)
-    : main_(main), now_([] { return QDateTime::currentDateTime(); }) {}
+    : main_(main),
+      now_([] { return QDateTime::currentDateTime(); }),
+      temp_folder_([] { return QDir::tempPath(); }) {}
 
 void TTransForm::ShowReadBytes(std::size_t count) {
   ShowStatus(Services().WindowText(u"TTransForm", u"ReadBytes") + QString::number(count));
@@ -258,6 +263,38 @@ std::string_view TrimControlAndBlanks(std::string_view text) {
 
 std::string AnsiCommand(const QString& text) {
   return QStringToAnsi(text).toStdString();
+}
+
+bool AllocateBuffer(std::vector<char>& buffer, std::size_t size) {
+  try {
+    buffer.assign(size, 0);
+    return true;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
+bool WaitForPrompt(TCommPortDriver& comm, char prompt, int timeout_ms, bool busy) {
+  char kept = 0;  // only the prompt matters
+  ReplyReader reader(comm, std::span<char>(&kept, 1));
+  reader.expected = SIZE_MAX;
+  reader.timeout_ms = timeout_ms;
+  reader.waiting = busy ? ReplyReader::Waiting::Busy : ReplyReader::Waiting::WithMessages;
+  reader.overflow = ReplyReader::Overflow::Drop;
+  reader.stop_at_expected = true;  // what follows the prompt is the next reply's
+  reader.on_byte = [prompt](ReplyReader& r) {
+    if (r.LastByte() == prompt) r.expected = r.Count();
+    return true;
+  };
+  return reader.Read() == ReplyReader::End::Complete;
+}
+
+void WaitBusy(Clock& clock, int ms) {
+  const std::int64_t start = clock.NowMs();
+  do {
+    clock.SleepMs(10);
+    clock.ProcessEvents(PumpMode::PaintOnly);
+  } while (clock.NowMs() - start < ms && !clock.Terminating());
 }
 
 std::string UpperAsciiLetters(std::string_view text) {

@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "measurement/curve_frames.h"
 #include "measurement/defines.h"
@@ -71,6 +72,48 @@ class TTransForm {
   std::uint8_t RetrieveDataBinary_3(std::span<char> Data, TCommPortDriver& Comm1,
                                     std::size_t& Ziel);
 
+  // ---- Files on the instrument ----
+
+  // "FL;": the stored files. `Liste1` gets one date line per entry, `Liste2` the raw entry
+  // (the file's name on the instrument) at the same index; both are left as they were on a
+  // time-out. 0, 1 (an entry with unreadable codes, or a reply too long), 3.
+  std::uint8_t HolDateiliste(QStringList& Liste1, QStringList& Liste2, TCommPortDriver& Comm1);
+  // "RQ" / "RV01" + name + ";": a whole measurement record with CRC into `Data` (the remark
+  // emptied). 0, 1, 3, 4 (another name echoed, or a frame of the wrong length), 5, 6, 7.
+  std::uint8_t HolDatei_4(const QString& FName, MessDatenTyp02& Data, TCommPortDriver& Comm1,
+                          bool Unused = true);
+  // "RF" + name + ";": a raw file, its length word first, into the caller's buffer. 0, 3, 7
+  // (also for a file longer than the buffer).
+  std::uint8_t HolFile(const QString& FName, std::span<char> Data, TCommPortDriver& Comm1);
+  // "DF" + name + ";"; from firmware 1.97 the instrument acknowledges with "<". 0, 1, 3, 9.
+  std::uint8_t LoeschDatei(const QString& FName, TCommPortDriver& Comm1, const Str6& Firmware);
+  // "CR;": true when the instrument takes CRC-protected transfers.
+  bool KYVOKannCRC(TCommPortDriver& Comm1);
+
+  // ---- Uploads, module list and mission list ----
+
+  // Uploads the file `FName` in the folder `SrcPath` ("SS" to the system path, else "SF"):
+  // header, blocks of 1000 bytes acknowledged by "<", with `KannCRC` a CRC trailer. 0, 1 (a
+  // file that cannot be read, is too large or cannot be written to the port), 3.
+  std::uint8_t SendFile(const QString& SrcPath, const QString& FName, TCommPortDriver& Comm1,
+                        bool KannCRC, bool ToSystemPath);
+  // The module list as "MODULES.DAT" / read back with "RM;".
+  std::uint8_t SendModulData(const ModulListenTyp& Data, TCommPortDriver& Comm1);
+  std::uint8_t HolModulData(const GeraeteDatenTyp& GeraeteDaten, ModulListenTyp& Data,
+                            TCommPortDriver& Comm1);
+  // The mission list as the text file "MISSIONS.DAT" / read back with "GS".
+  std::uint8_t SendMissionData(const MissionDataType& MissionData, TCommPortDriver& Comm1);
+  std::uint8_t HolMissionData(MissionDataType& MissionData, TCommPortDriver& Comm1);
+
+  // ---- Sensor library ----
+
+  // "RO;" / "RO01;" by firmware; the firmware text is the main window's. 0, 3, 9.
+  std::uint8_t HolSensorData(const GeraeteDatenTyp& GeraeteDaten, SensorDataType& Data,
+                             TCommPortDriver& Comm1);
+  // "GO" upload in the oldest layout (firmware below 1.98) / in the newer ones. 0, 5.
+  std::uint8_t SendSensorData(const SensorDataType& Data, TCommPortDriver& Comm1);
+  std::uint8_t SendSensorData2(const SensorDataType& Data, TCommPortDriver& Comm1);
+
   // ---- Hooks of the windows ----
 
   // The first panel of the measurement dialog's status bar (StartMeasure writes there); the
@@ -80,12 +123,18 @@ class TTransForm {
   }
   // The PC's date and time (SetDateTime); tests fix it.
   void SetDateTimeSource(std::function<QDateTime()> now) { now_ = std::move(now); }
+  // The system's temporary folder, where the lists are written before their upload; tests
+  // give their own (an empty text: none can be determined).
+  void SetTempFolderSource(std::function<QString()> folder) { temp_folder_ = std::move(folder); }
 
   // The hidden line store of the mission-list read.
   QStringList ListBox1;
 
   static constexpr std::size_t kMeasureBufferSize = 32767;
   static constexpr std::size_t kFileBufferSize = 65535;
+  static constexpr std::size_t kFileListBufferSize = 128001;  // indexes up to 128000
+  static constexpr std::size_t kModuleListBufferSize = 8192;
+  static constexpr std::size_t kSensorBufferSize = 1025;
 
  private:
   MainWindowServices& Services() const { return main_.Services(); }
@@ -102,9 +151,16 @@ class TTransForm {
   void ResetRX(CurveData& Data) const;
   void ResetRY(CurveData& Data) const;
 
+  // The temporary folder with a trailing separator; empty (after an error box) when there is
+  // none.
+  QString TempFolder();
+  // Writes a list into the temporary folder before its upload; false after an error box.
+  bool WriteTempFile(const QString& path, std::string_view bytes);
+
   MeasurementState& main_;
   std::function<void(const QString&)> measure_status_;
   std::function<QDateTime()> now_;
+  std::function<QString()> temp_folder_;
 };
 
 // The model number (1-based index into KYVOTypNamen) of a serial number: the last model name
@@ -129,5 +185,12 @@ std::string_view TrimControlAndBlanks(std::string_view text);
 std::string AnsiCommand(const QString& text);
 // Letters a..z upper-cased, every other byte kept.
 std::string UpperAsciiLetters(std::string_view text);
+// A zero-filled receive buffer; false when it cannot be had.
+bool AllocateBuffer(std::vector<char>& buffer, std::size_t size);
+// Waits for the one-byte prompt (">" or "<"), throwing other bytes away; `busy` waits
+// without window input. False when it has not come within `timeout_ms`.
+bool WaitForPrompt(TCommPortDriver& comm, char prompt, int timeout_ms, bool busy);
+// Waits without window input (only repaints), in 10 ms steps.
+void WaitBusy(Clock& clock, int ms);
 
 }  // namespace dravik

@@ -2,7 +2,6 @@
 // stored curves, with the receivers of the "RB;", "RX;" and "RY;" frames.
 #include <algorithm>
 #include <array>
-#include <new>
 #include <vector>
 
 #include "measurement/firmware_gates.h"
@@ -12,15 +11,6 @@
 namespace dravik {
 
 namespace {
-bool Allocate(std::vector<char>& buffer, std::size_t size) {
-  try {
-    buffer.assign(size, 0);
-    return true;
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
-}
-
 void ZeroCurve(CurveData& d) {
   std::fill(std::begin(d.DataU), std::end(d.DataU), 0.0f);
   std::fill(std::begin(d.DataI), std::end(d.DataI), 0.0f);
@@ -131,7 +121,7 @@ std::uint8_t TTransForm::MachMessung(std::uint8_t SpannungSet, std::uint8_t Stro
   Clock& clock = Comm1.GetClock();
   Data.Anzahl = 0;
   std::vector<char> buffer;
-  if (!Allocate(buffer, kMeasureBufferSize)) return TransferResult::NotDone;
+  if (!AllocateBuffer(buffer, kMeasureBufferSize)) return TransferResult::NotDone;
   ZeroCurve(Data);
 
   const std::uint8_t start = StartWithRetries(SpannungSet, StromSet, Comm1);
@@ -150,7 +140,7 @@ std::uint8_t TTransForm::MachMessung2(std::uint8_t SpannungSet, std::uint8_t Str
   Clock& clock = Comm1.GetClock();
   Data.Anzahl = 0;
   std::vector<char> buffer;
-  if (!Allocate(buffer, kMeasureBufferSize)) return TransferResult::NotDone;
+  if (!AllocateBuffer(buffer, kMeasureBufferSize)) return TransferResult::NotDone;
   ZeroCurve(Data);
 
   const std::uint8_t start = StartWithRetries(SpannungSet, StromSet, Comm1);
@@ -174,7 +164,7 @@ std::uint8_t TTransForm::MachMessung3(std::uint8_t SpannungSet, std::uint8_t Str
   Clock& clock = Comm1.GetClock();
   Data.Anzahl = 0;
   std::vector<char> buffer;
-  if (!Allocate(buffer, kMeasureBufferSize)) return TransferResult::NotDone;
+  if (!AllocateBuffer(buffer, kMeasureBufferSize)) return TransferResult::NotDone;
   ZeroCurve(Data);
 
   const std::uint8_t start = StartWithRetries(SpannungSet, StromSet, Comm1);
@@ -216,7 +206,7 @@ std::uint8_t TTransForm::MachMessung4(std::uint8_t SpannungSet, std::uint8_t Str
 std::uint8_t TTransForm::HolDatei(const QString& FName, CurveData& Data, TCommPortDriver& Comm1) {
   Data.Anzahl = 0;
   std::vector<char> buffer;
-  if (!Allocate(buffer, kFileBufferSize)) return TransferResult::NotDone;
+  if (!AllocateBuffer(buffer, kFileBufferSize)) return TransferResult::NotDone;
   ZeroCurve(Data);
   if (FileNameRefused(FName, 12)) return TransferResult::NotDone;
 
@@ -238,7 +228,7 @@ std::uint8_t TTransForm::HolDatei_3(const QString& FName, CurveData& Data, TComm
   Clock& clock = Comm1.GetClock();
   Data.Anzahl = 0;
   std::vector<char> buffer;
-  if (!Allocate(buffer, kFileBufferSize)) return TransferResult::NotDone;
+  if (!AllocateBuffer(buffer, kFileBufferSize)) return TransferResult::NotDone;
   ZeroCurve(Data);
   if (FileNameRefused(FName, 11)) return TransferResult::NotDone;
 

@@ -55,5 +55,59 @@ TEST(FirmwareGates, MeasurementVariantFollowsTheFirmwareTable) {
   }
 }
 
+TEST(FirmwareGates, DeletionIsAcknowledgedFrom197) {
+  for (std::string_view old : {"?", "1.50", "1.96z", "1.9"})
+    EXPECT_FALSE(Passes(old, FirmwareGate::DeletionAcknowledged)) << old;
+  for (std::string_view newer : {"1.97", "1.97a", "1.99e", "2.0", "2.20"})
+    EXPECT_TRUE(Passes(newer, FirmwareGate::DeletionAcknowledged)) << newer;
+}
+
+TEST(FirmwareGates, RecordFetchAsksWithRV01AboveAndTakesTheCurrentRecordFrom2014) {
+  struct Case {
+    std::string_view firmware;
+    std::string_view command;
+    std::size_t first_guess;
+    bool current;
+  };
+  const Case cases[] = {
+      {"?", "RQ", 2680, false},        {"2.00", "RQ", 2680, false},   {"2.013", "RQ", 2680, false},
+      {"2.013a", "RV01", 2710, false}, {"2.014", "RV01", 2710, true}, {"2.2", "RV01", 2710, true},
+  };
+  for (const Case& c : cases) {
+    const RecordFetchLayout layout = RecordFetchFor(c.firmware);
+    EXPECT_EQ(layout.command, c.command) << c.firmware;
+    EXPECT_EQ(layout.first_guess, c.first_guess) << c.firmware;
+    EXPECT_EQ(layout.current_record, c.current) << c.firmware;
+  }
+}
+
+TEST(FirmwareGates, SensorLibraryLayouts) {
+  struct Case {
+    std::string_view firmware;
+    std::string_view command;
+    std::size_t awaited;
+    std::size_t upload_size;
+    bool type_texts;
+    bool extended;
+  };
+  const Case cases[] = {
+      {"?", "RO;", 261, 320, false, false},      {"1.98", "RO;", 261, 320, false, false},
+      {"1.99t", "RO;", 261, 320, false, false},  {"1.99u", "RO01;", 422, 430, false, true},
+      {"1.99z", "RO01;", 422, 430, false, true}, {"2.0", "RO;", 261, 320, false, false},
+      {"2.00", "RO;", 261, 461, true, false},    {"2.00a", "RO;", 461, 461, true, false},
+      {"2.013", "RO;", 461, 461, true, false},   {"2.19", "RO;", 461, 461, true, false},
+      {"2.2", "RO01;", 632, 631, true, true},    {"2.20", "RO01;", 632, 631, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.firmware);
+    const SensorLibraryLayout layout = SensorLibraryFor(c.firmware);
+    EXPECT_EQ(layout.command, c.command);
+    EXPECT_EQ(layout.awaited, c.awaited);
+    EXPECT_EQ(layout.upload_size, c.upload_size);
+    EXPECT_EQ(layout.type_texts, c.type_texts);
+    EXPECT_EQ(layout.extended, c.extended);
+  }
+}
+
 }  // namespace
 }  // namespace dravik

@@ -1,10 +1,11 @@
-// Every text id the link asks its table for has an entry in German, English and Italian.
+// Every text id the link asks its table for has an entry in German, English and Italian, in
+// one of the text files that add to the link's section, and no id is there twice.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QRegularExpression>
-#include <QSet>
 
 namespace {
 
@@ -15,21 +16,32 @@ QString ReadUtf8(const QString& path) {
 }
 
 TEST(LinkTexts, EveryIdUsedByTheLinkIsInItsTable) {
-  QSet<QString> ids;
-  bool in_section = false;
-  const QString table = ReadUtf8(QStringLiteral(DRAVIK_SOURCE_DIR "/resources/texts/link.tsv"));
-  ASSERT_FALSE(table.isEmpty());
-  for (const QString& line : table.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-    if (line.startsWith(QLatin1Char('['))) {
-      in_section = line == QLatin1String("[TTransForm]");
-      continue;
+  QMap<QString, QString> ids;  // lower-case id -> file
+  const QDir texts(QStringLiteral(DRAVIK_SOURCE_DIR "/resources/texts"));
+  for (const QString& file : texts.entryList({QStringLiteral("*.tsv")}, QDir::Files)) {
+    const QString table = ReadUtf8(texts.filePath(file));
+    ASSERT_FALSE(table.isEmpty()) << file.toStdString();
+    // The link's own files are checked whole; others only where they add to its section.
+    const bool own = file.startsWith(QLatin1String("link"));
+    bool in_section = false;
+    for (const QString& line : table.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+      if (line.startsWith(QLatin1Char('['))) {
+        in_section = line == QLatin1String("[TTransForm]");
+        continue;
+      }
+      if (!in_section && !own) continue;
+      const QStringList fields = line.split(QLatin1Char('\t'));
+      ASSERT_EQ(fields.size(), 4) << line.toStdString();
+      for (const QString& text : fields)
+        EXPECT_FALSE(text.trimmed().isEmpty()) << line.toStdString();
+      if (!in_section) continue;
+      const QString id = fields[0].toLower();
+      EXPECT_FALSE(ids.contains(id)) << id.toStdString() << " in " << file.toStdString() << " and "
+                                     << ids.value(id).toStdString();
+      ids.insert(id, file);
     }
-    const QStringList fields = line.split(QLatin1Char('\t'));
-    ASSERT_EQ(fields.size(), 4) << line.toStdString();
-    for (const QString& text : fields)
-      EXPECT_FALSE(text.trimmed().isEmpty()) << line.toStdString();
-    if (in_section) ids.insert(fields[0].toLower());
   }
+  EXPECT_TRUE(ids.contains(QStringLiteral("readbytes")));
 
   const QRegularExpression use(
       QStringLiteral(R"re(WindowText\(u"TTransForm",\s*u"([A-Za-z0-9_]+)"\))re"));

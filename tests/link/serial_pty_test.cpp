@@ -111,6 +111,44 @@ TEST_F(SerialPtyTest, MeasuresWithCrcAtTheRealBaudRate) {
   EXPECT_EQ(data.ModSensData.Modul.mName.Bytes(), "SimSolar SM-300");
 }
 
+TEST_F(SerialPtyTest, FilesAndListsThroughTheSerialPort) {
+  KyvoSimProcess sim;
+  ASSERT_TRUE(sim.Start({QStringLiteral("--files"), QStringLiteral("2"), QStringLiteral("--points"),
+                         QStringLiteral("60")}))
+      << sim.Error().toStdString();
+  Connect(sim);
+  ASSERT_EQ(link.HolGeraeteDaten(state.GeraeteDaten, comm, state.KYVOTyp), TransferResult::Done);
+
+  QStringList dates;
+  QStringList names;
+  EXPECT_EQ(link.HolDateiliste(dates, names, comm), TransferResult::Done);
+  ASSERT_EQ(names.size(), 2);
+  EXPECT_EQ(dates[0], QStringLiteral("24.03.2020  10:00:00"));
+  EXPECT_EQ(link.HolDatei_4(names[1], state.MessDaten02, comm), TransferResult::Done);
+  EXPECT_EQ(+state.MessDaten02.AnzDaten, 59);
+  EXPECT_EQ(state.MessDaten02.Kunde.Text(), QStringLiteral(u"Müller Solar"));
+
+  QTemporaryDir temp;
+  link.SetTempFolderSource([&temp] { return temp.path(); });
+  ModulListenTyp modules{};
+  modules.AnzModule = 2;
+  modules.Data[0].mName.Assign("SimSolar SM-300");
+  modules.Data[1].mName.Assign("Brightline 410");
+  EXPECT_EQ(link.SendModulData(modules, comm), TransferResult::Done);
+  ModulListenTyp back{};
+  EXPECT_EQ(link.HolModulData(state.GeraeteDaten, back, comm), TransferResult::Done);
+  EXPECT_EQ(+back.AnzModule, 2);
+  EXPECT_EQ(back.Data[1].mName.Bytes(), "Brightline 410");
+
+  EXPECT_EQ(link.LoeschDatei(names[0], comm, state.GeraeteDaten.Firmware), TransferResult::Done);
+  EXPECT_EQ(link.HolDateiliste(dates, names, comm), TransferResult::Done);
+  EXPECT_EQ(names.size(), 1);
+  comm.Disconnect();
+
+  const QByteArray log = sim.Log();
+  EXPECT_TRUE(log.contains("SS\\x044897")) << log.toStdString();
+}
+
 TEST(SerialPort, MissingDeviceCannotBeOpened) {
   SystemClock clock;
   TCommPortDriver comm(std::make_unique<QtSerialTransport>(), clock);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "measurement/crc32c.h"
 #include "tools/kyvo-sim/curve_model.h"
 #include "tools/kyvo-sim/sim_frames.h"
 
@@ -130,6 +131,68 @@ TEST(Simulator, StartSweepsWithTheRangesAndAnswersWhenDone) {
   for (const Point& p : sim.Current()->points)
     highest = std::max(highest, p.u);
   EXPECT_FLOAT_EQ(highest, 50.0f);  // voltage range 2 ends at 50 V
+}
+
+TEST(Simulator, StoredFilesAreListedAndSentAsRecordsInTheFirmwaresLayout) {
+  Simulator sim;
+  sim.State().byte_time_us = 0;
+  Measurement m = sim.Sweep();
+  m.sensor.object_number = 12;
+  const std::string name = sim.StoreMeasurement(m, 0xAB88, 0x4650);
+  EXPECT_EQ(name, "AB884650012");
+  sim.StoreFile("0000000(OLD.DAT)", m);
+  EXPECT_EQ(sim.FindFile("old.dat"), sim.FindFile("0000000(OLD.DAT)"));
+
+  sim.Receive("FL;", 0);
+  EXPECT_EQ(sim.TakeDue(1'000'000), "0000000(OLD.DAT)?AB884650012?<");
+  sim.InjectFault("FL", Fault::NoAcknowledgement());
+  sim.Receive("FL;", 1'000'000);
+  EXPECT_EQ(sim.TakeDue(2'000'000), "0000000(OLD.DAT)?AB884650012?");
+
+  for (const char* firmware : {"2.013", "2.013a", "2.014"}) {
+    sim.State().firmware = firmware;
+    sim.Receive("RV01" + name + ";", 3'000'000);
+    const std::string frame = sim.TakeDue(4'000'000);
+    const std::size_t length = std::string(firmware) == "2.014" ? 2726 : 2696;
+    ASSERT_EQ(frame.size(), length) << firmware;
+    EXPECT_EQ(static_cast<std::uint8_t>(frame[0]) | static_cast<std::uint8_t>(frame[1]) << 8,
+              static_cast<int>(length));
+    EXPECT_EQ(frame.substr(length - 20, 12), "\x0b" + name);
+    EXPECT_EQ(frame.substr(length - 8), CrcTrailer(frame.substr(0, length - 8)));
+  }
+}
+
+TEST(Simulator, UploadsAreAcknowledgedKeptAfterTheirCrcAndAbandonedWhenTheyStop) {
+  Simulator sim;
+  sim.State().byte_time_us = 0;
+  const std::string file(2100, 'x');
+  const std::string header(
+      "SS\x04"
+      "2100\0\0\x0c"
+      "MISSIONS.DAT;",
+      23);
+  sim.Receive(header, 0);
+  sim.Receive(file.substr(0, 1500), 10);
+  sim.Receive(file.substr(1500), 20);
+  EXPECT_EQ(sim.TakeDue(1'000'000), "><<");
+  const std::uint32_t crc = dravik::Crc32(file);
+  std::string trailer;
+  PutDWord(trailer, crc);
+  PutDWord(trailer, crc ^ 0x0A0A0A0Au);
+  sim.Receive(trailer + "RM;", 30);
+  EXPECT_EQ(sim.State().system_files["MISSIONS.DAT"], file);
+  EXPECT_EQ(sim.Log().back().command, "RM");
+
+  // A wrong trailer keeps nothing.
+  sim.State().system_files.clear();
+  sim.Receive(header + file + "12345678", 2'000'000);
+  EXPECT_TRUE(sim.State().system_files.empty());
+  EXPECT_EQ(sim.State().uploads_rejected, 1);
+
+  // An upload the PC gave up on: what comes seconds later is a command again.
+  sim.Receive(header + file.substr(0, 500), 3'000'000);
+  sim.Receive("CR;", 7'000'000);
+  EXPECT_EQ(sim.Log().back().command, "CR");
 }
 
 TEST(CurveModel, OneDiodeCurveFollowsIrradianceTemperatureAndWiring) {

@@ -3,8 +3,8 @@
 //
 //   kyvo-sim [--link PATH] [--pace] [--firmware TEXT] [--settings-length 217|191|167|139]
 //            [--serial TEXT] [--sweep-ms N] [--points N] [--irradiance W] [--module-temp C]
-//            [--sensor-temp C] [--series N] [--parallel N] [--fault CMD:KIND[:TIMES]]...
-//            [--quiet]
+//            [--sensor-temp C] [--series N] [--parallel N] [--files N] [--no-crc]
+//            [--fault CMD:KIND[:TIMES]]... [--quiet]
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
@@ -38,10 +38,13 @@ const char* const kUsage =
     "  --module-temp C         module temperature in degC (default 42)\n"
     "  --sensor-temp C         sensor temperature in degC (default 25)\n"
     "  --series N, --parallel N  modules in series, strings in parallel\n"
+    "  --files N               keep N stored measurements (one a day from 24 March 2020)\n"
+    "  --no-crc                an older instrument: no \"CR;\", uploads without CRC trailer\n"
     "  --fault CMD:KIND[:TIMES]  make the next TIMES (default 1) replies to CMD go wrong;\n"
     "                          KIND: silence, cut-off, slow, stall, late, wrong-start,\n"
     "                          points-49, points-251, bad-crc, bad-complement, bad-both,\n"
-    "                          wrong-name, extra-bytes, stale\n"
+    "                          wrong-name, extra-bytes, stale, length, bad-entry, no-ack,\n"
+    "                          crc-rejected\n"
     "  --quiet                 log nothing\n";
 
 bool ParseFault(const std::string& option, kyvo_sim::Simulator& sim) {
@@ -68,6 +71,10 @@ bool ParseFault(const std::string& option, kyvo_sim::Simulator& sim) {
       {"wrong-name", Fault::WrongName("other.tmp")},
       {"extra-bytes", Fault::ExtraBytes("\x55\x55\x55\x55")},
       {"stale", Fault::StaleBytes("\x13\x37", 400)},
+      {"length", Fault::LengthWord(100)},
+      {"bad-entry", Fault::BadListEntry("ZZ884650BAD")},
+      {"no-ack", Fault::NoAcknowledgement(0)},
+      {"crc-rejected", Fault::CrcRejected()},
   };
   const auto it = kinds.find(kind);
   if (it == kinds.end() || times < 1) return false;
@@ -96,6 +103,7 @@ int main(int argc, char** argv) {
   state.byte_time_us = 0;
   std::string link;
   bool quiet = false;
+  int stored_files = 0;
   std::vector<std::string> faults;
 
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -142,6 +150,10 @@ int main(int argc, char** argv) {
       state.array.series = std::max(1, std::atoi(value().c_str()));
     } else if (opt == "--parallel") {
       state.array.parallel = std::max(1, std::atoi(value().c_str()));
+    } else if (opt == "--files") {
+      stored_files = std::clamp(std::atoi(value().c_str()), 0, 999);
+    } else if (opt == "--no-crc") {
+      state.crc_capable = false;
     } else if (opt == "--fault") {
       faults.push_back(value());
     } else if (opt == "--quiet") {
@@ -153,6 +165,16 @@ int main(int argc, char** argv) {
   }
 
   kyvo_sim::Simulator sim(state);
+  for (int k = 0; k < stored_files; ++k) {
+    // One a day from 24 March 2020 (day 43912), starting at 10:00 and a minute later each.
+    kyvo_sim::Measurement m = sim.Sweep();
+    m.sensor.object_number = static_cast<std::uint16_t>(k + 1);
+    m.customer = "M\x81ller Solar";  // "Müller" in the instrument's code page
+    m.plant = "Dach Nord";
+    m.part = "String " + std::to_string(k + 1);
+    sim.StoreMeasurement(std::move(m), static_cast<std::uint16_t>(43912 + k),
+                         static_cast<std::uint16_t>(18000 + 30 * k));
+  }
   for (const std::string& f : faults) {
     if (!ParseFault(f, sim)) {
       std::cerr << "kyvo-sim: cannot read fault " << f << "\n" << kUsage;

@@ -1,6 +1,7 @@
 #include "tools/kyvo-sim/simulator.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "tools/kyvo-sim/sim_frames.h"
@@ -22,6 +23,7 @@ constexpr std::size_t kMaxPendingCommand = 512;
 
 Simulator::Simulator(InstrumentState state) : state_(std::move(state)) {
   RegisterMeasuringCommands();
+  RegisterFileCommands();
 }
 
 // ---- The line -----------------------------------------------------------------------------
@@ -62,7 +64,7 @@ void Simulator::Dispatch() {
     if (consumer_) {
       const std::size_t taken = std::min(consumer_(*this, input_), input_.size());
       input_.erase(0, taken);
-      if (taken == 0) return;
+      if (taken == 0 && consumer_) return;  // a consumer that gave up leaves the rest to commands
       continue;
     }
     bool need_more = false;
@@ -193,12 +195,33 @@ Measurement Simulator::Sweep() const {
 
 void Simulator::StoreFile(const std::string& name, Measurement m) {
   m.stored = true;
+  m.name = name;
   state_.files[Upper(name)] = std::move(m);
 }
 
+std::string Simulator::StoreMeasurement(Measurement m, std::uint16_t day, std::uint16_t time2s) {
+  char name[16];
+  std::snprintf(name, sizeof name, "%04X%04X%03u", day, time2s,
+                static_cast<unsigned>(m.sensor.object_number % 1000));
+  m.day = day;
+  m.time2s = time2s;
+  StoreFile(name, std::move(m));
+  return name;
+}
+
 const Measurement* Simulator::FindFile(std::string_view name) const {
-  const auto it = state_.files.find(Upper(name));
-  return it == state_.files.end() ? nullptr : &it->second;
+  const std::string wanted = Upper(name);
+  const auto it = state_.files.find(wanted);
+  if (it != state_.files.end()) return &it->second;
+  // The oldest instruments list "... (NAME)" and load by NAME.
+  for (const auto& [key, m] : state_.files) {
+    const std::size_t open = key.rfind('(');
+    if (open != std::string::npos && key.size() > open + 1 &&
+        key.substr(open + 1, key.size() - open - 2) == wanted) {
+      return &m;
+    }
+  }
+  return nullptr;
 }
 
 std::vector<std::string> Simulator::Commands() const {
@@ -221,6 +244,27 @@ void Simulator::AddLog(std::string command, std::string raw) {
 // ---- Settings record ----------------------------------------------------------------------
 
 std::string Simulator::SettingsReply() const {
+  const dravik::GeraeteDatenTyp r = SettingsRecord();
+  const std::string_view record = dravik::RecordBytes(r);
+  switch (state_.settings_length) {
+    case 191: {
+      // This generation has 24 more calibration bytes after byte 79 and ends at byte 166.
+      std::string out(record.substr(0, 80));
+      for (int k = 0; k < 24; ++k)
+        out.push_back(static_cast<char>(0xE0 + k));
+      out.append(record.substr(80, 87));
+      return out;
+    }
+    case 167:
+      return std::string(record.substr(0, 167));
+    case 139:
+      return std::string(record.substr(0, 139));
+    default:
+      return std::string(record);
+  }
+}
+
+dravik::GeraeteDatenTyp Simulator::SettingsRecord() const {
   dravik::GeraeteDatenTyp r{};
   for (int k = 0; k < 4; ++k) {
     r.KalFakt.OffsU[k] = 0.001f * static_cast<float>(k);
@@ -246,24 +290,7 @@ std::string Simulator::SettingsReply() const {
   r.AddKalFakt.FaktT2Pt1000 = 1.0f;
   for (std::size_t k = 0; k < sizeof r.Reserve; ++k)
     r.Reserve[k] = static_cast<std::uint8_t>(0xA0 + k);
-
-  const std::string_view record = dravik::RecordBytes(r);
-  switch (state_.settings_length) {
-    case 191: {
-      // This generation has 24 more calibration bytes after byte 79 and ends at byte 166.
-      std::string out(record.substr(0, 80));
-      for (int k = 0; k < 24; ++k)
-        out.push_back(static_cast<char>(0xE0 + k));
-      out.append(record.substr(80, 87));
-      return out;
-    }
-    case 167:
-      return std::string(record.substr(0, 167));
-    case 139:
-      return std::string(record.substr(0, 139));
-    default:
-      return std::string(record);
-  }
+  return r;
 }
 
 // ---- Commands of identification and measuring --------------------------------------------

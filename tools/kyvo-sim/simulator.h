@@ -55,7 +55,19 @@ struct Measurement {
   Meteo meteo;
   SensorInfo sensor;
   ModuleInfo module;
+  // As a stored file: its name (the file list entry) and when it was taken (day 0 is
+  // 1 January 1900, FFFF none; time of day in units of 2 s), and the customer, plant and part
+  // it was filed under, in the instrument's OEM code page.
+  std::string name;
+  std::uint16_t day = 0xFFFF;
+  std::uint16_t time2s = 0;
+  std::string customer;
+  std::string plant;
+  std::string part;
 };
+
+// A library of three reference cells, the second one active.
+dravik::SensorDataType DefaultSensorLibrary();
 
 // Everything the simulated instrument is; tests and the command line change it freely.
 struct InstrumentState {
@@ -71,8 +83,16 @@ struct InstrumentState {
   ModuleInfo module;
   PvArray array;
   std::map<std::string, Measurement> files;  // stored measurements, by upper-case name
-  std::optional<std::string> clock_set;      // the 14 digits of the last "SD"
-  std::uint8_t voltage_range = 4;            // of the last "SM"
+  // Files by upper-case name: data files ("SF" uploads, read with "RF") and files of the
+  // system path ("SS" uploads: "MODULES.DAT" read with "RM;", others with "GS").
+  std::map<std::string, std::string> data_files;
+  std::map<std::string, std::string> system_files;
+  bool crc_capable = true;   // answers "CR;" and expects a CRC trailer after an upload
+  int uploads_rejected = 0;  // uploads whose trailer did not check out
+  dravik::SensorDataType sensor_library = DefaultSensorLibrary();
+  std::string last_sensor_upload;        // the payload of the last "GO"
+  std::optional<std::string> clock_set;  // the 14 digits of the last "SD"
+  std::uint8_t voltage_range = 4;        // of the last "SM"
   std::uint8_t current_range = 4;
 };
 
@@ -90,9 +110,13 @@ struct Fault {
     BadCrc,           // CRC wrong, its complement matching it
     BadComplement,    // CRC right, complement wrong
     BadCrcAndComplement,
-    WrongName,   // the file name echoed is `bytes`
-    ExtraBytes,  // `bytes` follow the reply at once
-    StaleBytes,  // `bytes` follow the reply `ms` later, left for the next operation
+    WrongName,          // the file name echoed is `bytes`
+    ExtraBytes,         // `bytes` follow the reply at once
+    StaleBytes,         // `bytes` follow the reply `ms` later, left for the next operation
+    LengthWord,         // file frames announce `count` as their length word
+    BadListEntry,       // the file list starts with the entry `bytes`
+    NoAcknowledgement,  // no closing "<" ("FL;", "DF"); uploads: no "<" from block `count` on
+    CrcRejected,        // an upload's trailer is refused although it is right
   };
   Kind kind = Kind::Silence;
   int count = 0;
@@ -130,6 +154,14 @@ struct Fault {
   static Fault StaleBytes(std::string stale, int after_ms) {
     return Make(Kind::StaleBytes, 0, after_ms, 0, std::move(stale));
   }
+  static Fault LengthWord(int word) { return Make(Kind::LengthWord, word); }
+  static Fault BadListEntry(std::string entry) {
+    return Make(Kind::BadListEntry, 0, 0, 0, std::move(entry));
+  }
+  static Fault NoAcknowledgement(int from_block = 0) {
+    return Make(Kind::NoAcknowledgement, from_block);
+  }
+  static Fault CrcRejected() { return Make(Kind::CrcRejected); }
 };
 
 // The simulated KYVO: commands in, reply bytes out, each byte with the time it is on the
@@ -167,6 +199,10 @@ class Simulator {
   const std::optional<Measurement>& Current() const { return current_; }
   void SetCurrent(std::optional<Measurement> m) { current_ = std::move(m); }
   void StoreFile(const std::string& name, Measurement m);
+  // Stores a measurement under the name the instrument gives it: day code, time code and
+  // object number ("AB884650001"); returns that name.
+  std::string StoreMeasurement(Measurement m, std::uint16_t day, std::uint16_t time2s);
+  // By name, or for the oldest instruments by the name in brackets at the end of an entry.
   const Measurement* FindFile(std::string_view name) const;
 
   // ---- Log ----
@@ -211,6 +247,8 @@ class Simulator {
 
   // The settings record as this instrument's generation sends it.
   std::string SettingsReply() const;
+  // The whole settings record (as every measurement keeps it).
+  dravik::GeraeteDatenTyp SettingsRecord() const;
 
  private:
   struct Row {
@@ -228,6 +266,7 @@ class Simulator {
   };
 
   void RegisterMeasuringCommands();
+  void RegisterFileCommands();
   void Dispatch();
   const Row* Match(std::string_view pending, bool& need_more) const;
   void Enqueue(std::string_view bytes, std::int64_t start_us, std::int64_t interval_us,

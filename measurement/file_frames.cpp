@@ -1,0 +1,131 @@
+#include "measurement/file_frames.h"
+
+#include <QByteArray>
+#include <algorithm>
+#include <cstring>
+
+#include "measurement/ascii_ansi.h"
+#include "measurement/trans_form.h"
+
+namespace dravik {
+
+namespace {
+bool HexWord(std::string_view text, int& value) {
+  value = 0;
+  for (char c : text) {
+    int digit;
+    if (c >= '0' && c <= '9') {
+      digit = c - '0';
+    } else if (c >= 'A' && c <= 'F') {
+      digit = c - 'A' + 10;
+    } else if (c >= 'a' && c <= 'f') {
+      digit = c - 'a' + 10;
+    } else {
+      return false;
+    }
+    value = value * 16 + digit;
+  }
+  return true;
+}
+
+template <std::size_t N>
+ShortString<N> ShortStringAt(std::string_view b, std::size_t at) {
+  ShortString<N> s;
+  std::memcpy(&s, b.data() + at, sizeof s);
+  if (s.len > N) s.len = N;
+  return s;
+}
+
+double DoubleAt(std::string_view b, std::size_t at) {
+  double v;
+  std::memcpy(&v, b.data() + at, sizeof v);
+  return v;
+}
+
+Str50 OemToAnsi(const Str50& text) {
+  const std::string_view oem = text.Bytes();
+  const QByteArray ansi =
+      OemToAnsiStr(QByteArrayView(oem.data(), static_cast<qsizetype>(oem.size())));
+  Str50 out = text;
+  out.Assign(std::string_view(ansi.constData(), static_cast<std::size_t>(ansi.size())));
+  return out;
+}
+
+// Offsets inside the older record layout, where it parts from the current one.
+constexpr std::size_t kOlderTeil = 2583;
+constexpr std::size_t kOlderDatum = 2604;
+constexpr std::size_t kOlderVoc = 2625;
+}  // namespace
+
+// ---- File list ----------------------------------------------------------------------------
+
+bool FileListDateLine(std::string_view entry, QString& line) {
+  int day = 0;
+  int time = 0;
+  if (entry.size() < 8 || !HexWord(entry.substr(0, 4), day) || !HexWord(entry.substr(4, 4), time)) {
+    return false;
+  }
+  int d = 0, m = 0, y = 0;
+  DayNumberToDate(day, d, m, y);
+  std::uint8_t hours = 0, minutes = 0, seconds = 0;
+  SecondsToHMS(std::int64_t{time} * 2, hours, minutes, seconds);
+  line = IntToStrZeroPad(d, 2) + QLatin1Char('.') + IntToStrZeroPad(m, 2) + QLatin1Char('.') +
+         IntToStrZeroPad(y, 4) + QStringLiteral("  ") + IntToStrZeroPad(hours, 2) +
+         QLatin1Char(':') + IntToStrZeroPad(minutes, 2) + QLatin1Char(':') +
+         IntToStrZeroPad(seconds, 2);
+  return true;
+}
+
+std::vector<FileListEntry> ParseFileList(std::string_view reply) {
+  std::vector<FileListEntry> entries;
+  const std::size_t end = std::min(reply.find('<'), reply.size());
+  std::size_t start = 0;
+  for (std::size_t k = 0; k < end; ++k) {
+    if (reply[k] != '?') continue;
+    const std::string_view raw = reply.substr(start, k - start);
+    FileListEntry e;
+    e.entry = AnsiToQString(raw);
+    e.readable = FileListDateLine(raw, e.date_line);
+    if (!e.readable) e.date_line = QStringLiteral("ERR: ") + e.entry;
+    entries.push_back(std::move(e));
+    start = k + 1;
+  }
+  return entries;
+}
+
+// ---- Whole measurement record -------------------------------------------------------------
+
+std::uint16_t FrameLengthWord(std::string_view frame) {
+  return static_cast<std::uint16_t>(static_cast<std::uint8_t>(frame[0]) |
+                                    (static_cast<std::uint8_t>(frame[1]) << 8));
+}
+
+void TakeApartFileRecord(std::string_view frame, bool current_record, MessDatenTyp02& Data) {
+  const std::string_view body = frame.substr(kFileRecordOffset);
+  auto* record = reinterpret_cast<char*>(&Data);
+  if (current_record) {
+    std::memcpy(record, body.data(), kCurrentFileRecordSize);
+  } else {
+    // Equal up to the plant; then a shorter part text, the date text and the curve's values.
+    std::memcpy(record, body.data(), kOlderTeil);
+    Data.Teil.Assign(ShortStringAt<20>(body, kOlderTeil).Bytes());
+    Data.DatumDerMessung = ShortStringAt<20>(body, kOlderDatum);
+    Data.Voc = DoubleAt(body, kOlderVoc);
+    Data.Isc = DoubleAt(body, kOlderVoc + 8);
+    Data.Im = DoubleAt(body, kOlderVoc + 16);
+    Data.Um = DoubleAt(body, kOlderVoc + 24);
+  }
+  std::memset(record + offsetof(MessDatenTyp02, Bemerkung), 0, sizeof(CharArr255));
+  // The instrument keeps these texts in its own code page.
+  Data.Kunde = OemToAnsi(Data.Kunde);
+  Data.Anlage = OemToAnsi(Data.Anlage);
+  Data.Teil = OemToAnsi(Data.Teil);
+}
+
+std::string_view FileRecordName(std::string_view frame, bool current_record) {
+  const std::size_t at = FileRecordFrameLength(current_record) - 8 - 12;
+  const std::size_t length = std::min<std::size_t>(static_cast<std::uint8_t>(frame[at]), 11);
+  return TrimControlAndBlanks(frame.substr(at + 1, length));
+}
+
+}  // namespace dravik

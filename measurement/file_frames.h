@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QString>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "measurement/defines.h"
+
+namespace dravik {
+
+// Frames of the files the instrument keeps: its file list, the whole measurement record it
+// sends with a CRC, and the length word in front of a raw file. Pure functions on buffers.
+
+// ---- File list ("FL;") --------------------------------------------------------------------
+
+// One entry: characters 1..4 the day (hex, day 0 = 1 January 1900, FFFF none), 5..8 the
+// time of day in units of 2 s (hex), then the rest of the name. The whole entry is the file's
+// name on the instrument.
+struct FileListEntry {
+  QString date_line;  // "dd.mm.yyyy  hh:mm:ss", or "ERR: " + entry when the codes are unreadable
+  QString entry;
+  bool readable = true;
+};
+
+// The entries of a reply, up to its first "<"; each is ended by "?", an unfinished one is
+// dropped. Entry bytes are taken as they stand, so that they go back to the instrument
+// unchanged.
+std::vector<FileListEntry> ParseFileList(std::string_view reply);
+
+// The date line of an entry's codes; false when the entry is too short or not hexadecimal.
+bool FileListDateLine(std::string_view entry, QString& line);
+
+// ---- Whole measurement record ("RQ" / "RV01" + name + ";") ---------------------------------
+
+// Length word (2), 17 bytes not evaluated, the record up to its remark (current layout 2687
+// bytes, older layout 2657), the file name (short string of capacity 11), the CRC trailer.
+inline constexpr std::size_t kFileRecordOffset = 19;
+inline constexpr std::size_t kCurrentFileRecordSize = offsetof(MessDatenTyp02, Bemerkung);
+inline constexpr std::size_t kOlderFileRecordSize = 2657;
+
+constexpr std::size_t FileRecordFrameLength(bool current_record) {
+  return kFileRecordOffset + (current_record ? kCurrentFileRecordSize : kOlderFileRecordSize) + 12 +
+         8;
+}
+
+// Copies the record of a complete frame (at least FileRecordFrameLength bytes) into `Data`:
+// the older layout field by field, the remark emptied, customer, plant and part converted
+// from the instrument's OEM code page.
+void TakeApartFileRecord(std::string_view frame, bool current_record, MessDatenTyp02& Data);
+
+// The file name the instrument echoes, blanks and control characters trimmed.
+std::string_view FileRecordName(std::string_view frame, bool current_record);
+
+// The little-endian word at the start of a frame (needs two bytes).
+std::uint16_t FrameLengthWord(std::string_view frame);
+
+}  // namespace dravik

@@ -1,0 +1,125 @@
+#include "measurement/sensor_library.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace dravik {
+
+namespace {
+constexpr std::size_t kSensors = 10;
+constexpr std::string_view kNoCalibrationDate = "01.01.1900";
+
+template <std::size_t N>
+ShortString<N> ShortStringAt(std::string_view b, std::size_t at) {
+  ShortString<N> s;
+  std::memcpy(&s, b.data() + at, sizeof s);
+  if (s.len > N) s.len = N;
+  return s;
+}
+
+// The record's own bytes of one field, for the payloads that carry it unchanged.
+std::string_view Field(const SensorDataType& Data, std::size_t offset, std::size_t size) {
+  return RecordBytes(Data).substr(offset, size);
+}
+}  // namespace
+
+std::uint8_t CellTypeIndex(std::string_view type) {
+  std::uint8_t index = 0;
+  for (std::size_t k = 0; k < ZellTypNamen.size(); ++k) {
+    if (ZellTypNamen[k] == type) index = static_cast<std::uint8_t>(k);
+  }
+  return index;
+}
+
+void TakeApartSensorLibrary(std::string_view b, std::size_t received,
+                            const SensorLibraryLayout& layout, SensorDataType& Data) {
+  Data.AktSensor = static_cast<std::uint8_t>(b[0]);
+  for (std::size_t k = 0; k < kSensors; ++k) {
+    float factor;
+    std::memcpy(&factor, b.data() + 2 + 4 * k, sizeof factor);
+    Data.Faktor[k] = factor;
+    Data.Name[k] = ShortStringAt<20>(b, 42 + 21 * k);
+  }
+  for (std::size_t k = 0; k < kSensors; ++k) {
+    Data.SensorTyp[k].Assign(ZellTypNamen[0]);
+    Data.SensorcTI[k] = static_cast<float>(Default_cTI);
+    Data.SensorKalibDate[k].Assign(kNoCalibrationDate);
+    Data.SensorPt1000[k] = 0;
+  }
+  if (received <= 251) return;
+
+  std::size_t at = 252;
+  for (std::size_t k = 0; k < kSensors; ++k) {
+    if (layout.type_texts) {
+      Data.SensorTyp[k] = ShortStringAt<20>(b, at + 21 * k);
+    } else {
+      const auto index = static_cast<std::uint8_t>(b[at + k]);
+      Data.SensorTyp[k].Assign(ZellTypNamen[index < ZellTypNamen.size() ? index : 0]);
+    }
+  }
+  at += layout.type_texts ? 21 * kSensors : kSensors;
+  if (!layout.extended) return;
+
+  for (std::size_t k = 0; k < kSensors; ++k) {
+    float cti;
+    std::memcpy(&cti, b.data() + at + 4 * k, sizeof cti);
+    Data.SensorcTI[k] = cti;
+  }
+  at += 4 * kSensors;
+  for (std::size_t k = 0; k < kSensors; ++k) {
+    Str10 date = ShortStringAt<10>(b, at + 11 * k);
+    // Some firmware writes the "no date" value the ISO way.
+    if (date == "1900-01-01") date.Assign(kNoCalibrationDate);
+    Data.SensorKalibDate[k] = date;
+  }
+  at += 11 * kSensors;
+  for (std::size_t k = 0; k < kSensors; ++k)
+    Data.SensorPt1000[k] = static_cast<std::uint8_t>(b[at + k]);
+}
+
+std::string SensorLibraryPayload(const SensorDataType& Data, const SensorLibraryLayout& layout) {
+  std::string out;
+  out += Field(Data, offsetof(SensorDataType, Faktor), 4 * kSensors);
+  out += Field(Data, offsetof(SensorDataType, Name), 21 * kSensors);
+  if (layout.type_texts) {
+    out += Field(Data, offsetof(SensorDataType, SensorTyp), 21 * kSensors);
+  } else {
+    for (std::size_t k = 0; k < kSensors; ++k)
+      out.push_back(static_cast<char>(CellTypeIndex(Data.SensorTyp[k].Bytes())));
+  }
+  if (layout.extended) {
+    out += Field(Data, offsetof(SensorDataType, SensorcTI), 4 * kSensors);
+    out += Field(Data, offsetof(SensorDataType, SensorKalibDate), 11 * kSensors);
+    out += Field(Data, offsetof(SensorDataType, SensorPt1000), kSensors);
+    out += Field(Data, offsetof(SensorDataType, ExtSensorPt1000), kSensors);
+  } else {
+    // Older instruments take the default coefficient as the first six bytes of the double.
+    const double cti = Default_cTI;
+    char bytes[sizeof cti];
+    std::memcpy(bytes, &cti, sizeof cti);
+    for (std::size_t k = 0; k < kSensors; ++k)
+      out.append(bytes, 6);
+  }
+  return out;
+}
+
+std::string OldestSensorLibraryPayload(const SensorDataType& Data) {
+  std::string out;
+  out.push_back(static_cast<char>(Data.AktSensor));
+  out += Field(Data, 1, 1);
+  out += Field(Data, offsetof(SensorDataType, Faktor), 4 * kSensors);
+  out += Field(Data, offsetof(SensorDataType, Name), 21 * kSensors);
+  for (std::size_t k = 0; k < kSensors; ++k)
+    out.push_back(static_cast<char>(CellTypeIndex(Data.SensorTyp[k].Bytes())));
+  return out;
+}
+
+std::string SensorUploadSizeField(std::size_t size) {
+  const std::string digits = std::to_string(size).substr(0, 6);
+  std::string field(1, static_cast<char>(digits.size()));
+  field += digits;
+  field.append(6 - digits.size(), '\0');
+  return field;
+}
+
+}  // namespace dravik

@@ -1,0 +1,202 @@
+// The link's files on the instrument: the file list, the fetch of whole measurement records
+// and of raw files, deletion and the probe for CRC-protected transfers.
+#include <array>
+#include <vector>
+
+#include "measurement/file_frames.h"
+#include "measurement/firmware_gates.h"
+#include "measurement/reply_reader.h"
+#include "measurement/trans_form.h"
+
+namespace dravik {
+
+namespace {
+// What is left of a refused frame would be read as the start of the next reply.
+void DiscardRestOfReply(TCommPortDriver& comm) {
+  Clock& clock = comm.GetClock();
+  const std::int64_t start = clock.NowMs();
+  char c;
+  while (clock.NowMs() - start < 5000 && comm.ReadChar(c))
+    clock.ProcessEvents(PumpMode::PaintOnly);
+}
+}  // namespace
+
+// ---- File list ("FL;") ----------------------------------------------------------------------
+
+std::uint8_t TTransForm::HolDateiliste(QStringList& Liste1, QStringList& Liste2,
+                                       TCommPortDriver& Comm1) {
+  Clock& clock = Comm1.GetClock();
+  std::vector<char> buffer;
+  if (!AllocateBuffer(buffer, kFileListBufferSize)) return TransferResult::NotDone;
+  Comm1.FlushBuffers(true, true);
+  clock.ProcessEvents(PumpMode::AllEvents);
+  WaitWithMessages(clock, 10);
+
+  const std::int64_t sent_at = clock.NowMs();
+  if (!Comm1.SendString("FL;")) return TransferResult::NotDone;
+
+  // A full instrument takes its time; the list ends with "<".
+  ReplyReader reader(Comm1, buffer);
+  reader.expected = SIZE_MAX;
+  reader.timeout_ms = 3600000;
+  reader.start_ms = sent_at;
+  reader.stop_at_expected = true;
+  reader.on_byte = [](ReplyReader& r) {
+    if (r.LastByte() == '<') r.expected = r.Count();
+    return true;
+  };
+  QString shown;
+  reader.on_poll = [&](std::size_t count, std::int64_t elapsed_ms) {
+    if (elapsed_ms / 100 % 10 != 0) return;  // the first tenth of every second
+    const QString text = QStringLiteral("Data: %1 - %2 s").arg(count).arg(elapsed_ms / 1000);
+    if (text == shown) return;
+    ShowStatus(text);
+    shown = text;
+  };
+  switch (reader.Read()) {
+    case ReplyReader::End::Complete:
+      break;
+    case ReplyReader::End::TimeOut:
+      return TransferResult::TimeOut;
+    default:
+      return TransferResult::NotDone;  // longer than any list
+  }
+
+  std::uint8_t result = TransferResult::Done;
+  Liste1.clear();
+  Liste2.clear();
+  for (const FileListEntry& e : ParseFileList(reader.Bytes())) {
+    if (!e.readable) result = TransferResult::NotDone;
+    Liste1.append(e.date_line);
+    Liste2.append(e.entry);
+  }
+  return result;
+}
+
+// ---- Whole measurement record ("RQ" / "RV01") -----------------------------------------------
+
+std::uint8_t TTransForm::HolDatei_4(const QString& FName, MessDatenTyp02& Data,
+                                    TCommPortDriver& Comm1, bool) {
+  Clock& clock = Comm1.GetClock();
+  std::vector<char> buffer;
+  if (!AllocateBuffer(buffer, kFileBufferSize)) return TransferResult::NotDone;
+  if (FileNameRefused(FName, 11)) return TransferResult::NotDone;
+
+  const RecordFetchLayout layout = RecordFetchFor(main_.GeraeteDaten.Firmware.Bytes());
+  const std::size_t frame_length = FileRecordFrameLength(layout.current_record);
+  const std::string name = AnsiCommand(FName);
+  const std::int64_t sent_at = clock.NowMs();
+  if (!Comm1.SendString(std::string(layout.command) + name + ";")) {
+    return TransferResult::ReceiveFailed;
+  }
+
+  // Busy: the program does not react until the record or the time-out.
+  ReplyReader reader(Comm1, buffer);
+  reader.expected = layout.first_guess;
+  reader.timeout_ms = 5000;
+  reader.start_ms = sent_at;
+  reader.restart_timeout_on_progress = true;
+  reader.waiting = ReplyReader::Waiting::Busy;
+  reader.stop_at_expected = true;
+  reader.progress_every = 50;
+  reader.on_progress = [this](std::size_t count) { ShowReadBytes(count); };
+  reader.on_byte = [frame_length](ReplyReader& r) {
+    if (r.Count() != 2) return true;
+    // A length the layout does not have would put the trailer somewhere in the record.
+    if (FrameLengthWord(r.Bytes()) != frame_length) return false;
+    r.expected = frame_length;
+    return true;
+  };
+  const ReplyReader::End end = reader.Read();
+  ShowStatus(QString());
+  switch (end) {
+    case ReplyReader::End::Complete:
+      break;
+    case ReplyReader::End::TimeOut:
+      return TransferResult::TimeOut;
+    case ReplyReader::End::Refused:
+      DiscardRestOfReply(Comm1);
+      return TransferResult::UnexpectedReply;
+    case ReplyReader::End::Overflow:
+      return TransferResult::ReceiveFailed;
+  }
+
+  const std::string_view frame = reader.Bytes().substr(0, frame_length);
+  switch (CheckCrcTrailer(frame)) {
+    case CrcCheck::Ok:
+      break;
+    case CrcCheck::ComplementWrong:
+      return TransferResult::AttemptsUsedUp;
+    case CrcCheck::CrcWrong:
+      return TransferResult::CrcWrong;
+  }
+  TakeApartFileRecord(frame, layout.current_record, Data);
+  // Another name echoed: the record has been taken all the same.
+  if (UpperAsciiLetters(FileRecordName(frame, layout.current_record)) != UpperAsciiLetters(name)) {
+    return TransferResult::UnexpectedReply;
+  }
+  return TransferResult::Done;
+}
+
+// ---- Raw file ("RF") ------------------------------------------------------------------------
+
+std::uint8_t TTransForm::HolFile(const QString& FName, std::span<char> Data,
+                                 TCommPortDriver& Comm1) {
+  Clock& clock = Comm1.GetClock();
+  if (!Data.empty()) Data[0] = 0;
+  Comm1.FlushBuffers(true, true);
+  clock.ProcessEvents(PumpMode::AllEvents);
+  if (!Comm1.SendString("RF" + AnsiCommand(FName) + ";")) return TransferResult::ReceiveFailed;
+
+  ReplyReader reader(Comm1, Data);
+  reader.expected = 1024;
+  reader.timeout_ms = 15000;
+  reader.restart_timeout_on_progress = true;
+  reader.stop_at_expected = true;
+  reader.progress_every = 1000;
+  reader.on_progress = [this](std::size_t count) { ShowReadBytes(count); };
+  reader.on_byte = [&Comm1](ReplyReader& r) {
+    if (r.Count() == 2) r.expected = std::size_t{FrameLengthWord(r.Bytes())} + 2;
+    // The length word holds the length modulo 65536: bytes still coming at its end mean a
+    // file of 64 KiB or more.
+    if (r.Count() == r.expected && Comm1.CountRX() > 0) r.expected += 65536;
+    return true;
+  };
+  switch (reader.Read()) {
+    case ReplyReader::End::Complete:
+      return TransferResult::Done;
+    case ReplyReader::End::TimeOut:
+      return TransferResult::TimeOut;
+    default:
+      return TransferResult::ReceiveFailed;  // longer than the caller's buffer
+  }
+}
+
+// ---- Deletion ("DF") ------------------------------------------------------------------------
+
+std::uint8_t TTransForm::LoeschDatei(const QString& FName, TCommPortDriver& Comm1,
+                                     const Str6& Firmware) {
+  if (FileNameRefused(FName, 10)) return TransferResult::NotDone;
+  if (!Comm1.SendString("DF" + AnsiCommand(FName) + ";")) return TransferResult::SendFailed;
+  // Older instruments do not confirm.
+  if (!Passes(Firmware.Bytes(), FirmwareGate::DeletionAcknowledged)) return TransferResult::Done;
+  return WaitForPrompt(Comm1, '<', 5000, false) ? TransferResult::Done : TransferResult::TimeOut;
+}
+
+// ---- CRC capability ("CR;") -----------------------------------------------------------------
+
+bool TTransForm::KYVOKannCRC(TCommPortDriver& Comm1) {
+  std::array<char, 16> buffer{};
+  if (!Comm1.SendString("CR;")) return false;
+  ReplyReader reader(Comm1, buffer);
+  reader.expected = 3;
+  reader.timeout_ms = 1000;
+  reader.restart_timeout_on_progress = true;
+  reader.progress_every = 1;  // every byte restarts the second
+  reader.waiting = ReplyReader::Waiting::Busy;
+  reader.overflow = ReplyReader::Overflow::Drop;
+  if (reader.Read() != ReplyReader::End::Complete) return false;
+  return reader.Bytes().substr(0, 2) == "CR";
+}
+
+}  // namespace dravik
