@@ -28,4 +28,8 @@ class MainStatusBar : public QStatusBar {
   std::array<QLabel*, kPanelCount> panels_{};
 };
 
+// The status bar of the secondary windows, which place progress bars and buttons on it: a
+// QStatusBar takes any control as it is.
+using TFriendlyStatusBar = QStatusBar;
+
 }  // namespace dravik

@@ -390,6 +390,28 @@ TEST_F(MainFormTest, RemovingTheComparisonModuleClearsItsColumn) {
   EXPECT_TRUE(form.close());
 }
 
+TEST_F(MainFormTest, ARefreshKeepsTheUsersGridAndResetsTheCountsWithoutAModule) {
+  TMainForm& form = Start({kSample});
+  form.AdvStringGrid1->MoveColumn(kColSTC, 1);
+  prompts_.AnswerMessage(mrYes, QStringLiteral("Zeile Rs [Ohm] verbergen?"));
+  form.AdvStringGrid1->RightClickCell(kRowRs, kColTitles, QPoint(10, 10));
+  form.OpenDirectClick();  // the same file again
+  EXPECT_TRUE(form.AdvStringGrid1->RowHidden(kRowRs));
+  EXPECT_EQ(form.AdvStringGrid1->LogicalColumnAt(1), kColSTC);
+  EXPECT_EQ(form.AdvStringGrid1->CellText(kRowPmax, kColMeasured),
+            TrimBlanks(FormatFixed(form.State().Pm, 1)));
+
+  MessDatenTyp02& m = form.State().MessDaten02;
+  m.ModSens.Modul.mName.SetText(u"Standard");
+  m.ModsSer = 5;
+  m.ModsPar = 2;
+  form.SetDisplay();
+  EXPECT_EQ(+m.ModsSer, 1);
+  EXPECT_EQ(+m.ModsPar, 1);
+  EXPECT_EQ(form.Lbl_ModsSer->text(), QStringLiteral("-"));
+  EXPECT_EQ(form.AdvStringGrid1->CellText(kRowPmax, kColReference), QString());
+}
+
 // Grabs the window with a measurement into build/screenshots/ for a look by eye.
 TEST_F(MainFormTest, ScreenshotOfTheMainWindowWithAMeasurement) {
   TMainForm& form = Start({kSample});
