@@ -216,6 +216,20 @@ TEST_F(MainFormTest, WhenTheSettingsCannotBeWrittenTheWindowClosesAllTheSame) {
   EXPECT_TRUE(form.close());
 }
 
+TEST_F(MainFormTest, ASettingsFolderThatCannotBeCreatedLeavesTheWindowWhole) {
+  QFile blocker(Path("blocker"));
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  options_.locations.config_dir = Path("blocker");  // a file: no folder below it
+  prompts_.AnswerMessage(mrOk, QStringLiteral("kann nicht angelegt werden"));
+  TMainForm& form = Start({kSample});
+  EXPECT_NE(form.TransForm(), nullptr);
+  EXPECT_TRUE(dm_->IsOpen());
+  EXPECT_TRUE(form.State().DataIsAssigned);
+  prompts_.AnswerMessage(mrOk, QStringLiteral("kann nicht angelegt werden"));
+  EXPECT_TRUE(form.close());
+}
+
 TEST_F(MainFormTest, APortForThisRunIsUsedButNotSaved) {
   WriteIni(QStringLiteral("[OPTIONS]\nPORTNAME=/dev/ttyUSB3\nLANG=2\n"));
   options_.port_override = QStringLiteral("/dev/pts/77");
