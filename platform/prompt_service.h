@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -25,6 +26,8 @@ struct MessagePrompt {
   std::vector<PromptButton> buttons;
   int default_result = mrOk;  // the button Enter presses
   int escape_result = mrOk;   // what closing the box or Escape answers
+  // Where the box's top right corner goes (screen coordinates); none: centred on its window.
+  std::optional<QPoint> top_right;
 };
 
 // A one-line input box.

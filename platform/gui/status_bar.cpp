@@ -15,7 +15,9 @@ MainStatusBar::MainStatusBar(QWidget* parent) : QStatusBar(parent) {
   panels_[0]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   panels_[0]->setMinimumWidth(100);
   panels_[1]->setFixedWidth(200);
-  panels_[2]->setFixedWidth(140);
+  // Wide enough for "Nicht verbunden (COM1)"; longer port names and serial numbers widen it.
+  panels_[2]->setMinimumWidth(140);
+  panels_[2]->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
   panels_[2]->setAlignment(Qt::AlignCenter);
   panels_[2]->setFrameStyle(QFrame::Panel | QFrame::Raised);
   addWidget(panels_[0], 1);

@@ -8,7 +8,7 @@ class QLabel;
 namespace dravik {
 
 // The main window's status bar: panel 0 (stretching) for progress and result texts, panel 1
-// (200 px) for the diagram's cursor read-out, panel 2 (140 px, centred, raised) for the
+// (200 px) for the diagram's cursor read-out, panel 2 (140 px or its text, centred, raised) for the
 // connection state. Hints of controls under the mouse (status tips) cover panel 0 while shown.
 class MainStatusBar : public QStatusBar {
   Q_OBJECT
@@ -27,5 +27,9 @@ class MainStatusBar : public QStatusBar {
  private:
   std::array<QLabel*, kPanelCount> panels_{};
 };
+
+// The status bar of the secondary windows, which place progress bars and buttons on it: a
+// QStatusBar takes any control as it is.
+using TFriendlyStatusBar = QStatusBar;
 
 }  // namespace dravik

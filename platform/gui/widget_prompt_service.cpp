@@ -55,6 +55,10 @@ int WidgetPromptService::ShowMessage(const MessagePrompt& prompt) {
     if (button.result == prompt.default_result) box.setDefaultButton(added);
     if (button.result == prompt.escape_result) box.setEscapeButton(added);
   }
+  if (prompt.top_right) {
+    box.adjustSize();
+    box.move(prompt.top_right->x() - box.width(), prompt.top_right->y());
+  }
   box.exec();
   const auto clicked = results.find(box.clickedButton());
   return clicked != results.end() ? clicked->second : prompt.escape_result;

@@ -1,0 +1,30 @@
+// Dravik: one running copy per program file, then the main window, the data module and the
+// plot print preview, in that order, and the event loop until the main window closes.
+#include <QApplication>
+
+#include "app/main_form.h"
+#include "app/single_instance.h"
+#include "masterdata/data_module.h"
+#include "platform/gui/balloon_box.h"
+#include "platform/gui/gui_main_window_services.h"
+#include "plot/plot_printer.h"
+#include "plot/print_dialog.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  // Before any window: a second start of the same program file ends quietly.
+  dravik::SingleInstance instance(argc > 0 ? QString::fromLocal8Bit(argv[0]) : QString());
+  if (!instance.Claim()) return 0;
+
+  dravik::TMainForm main_form(dravik::MainFormOptions::FromApplication());
+  dravik::TDM1 data_module(main_form.Services());
+  main_form.SetDataModule(&data_module);
+  dravik::TMFPrintDlg print_dialog(&main_form.Services(), nullptr, &main_form);
+  dravik::MFPrintDlg = &print_dialog;
+  QGuiApplication::setApplicationDisplayName(QStringLiteral("Dravik"));
+
+  main_form.show();
+  const int result = app.exec();
+  dravik::MFPrintDlg = nullptr;
+  return result;
+}

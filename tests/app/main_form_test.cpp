@@ -1,0 +1,451 @@
+#include "app/main_form.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QSet>
+#include <QSplitter>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include "app/main_diagram.h"
+#include "app/result_grid_view.h"
+#include "masterdata/data_module.h"
+#include "measurement/defines.h"
+#include "measurement/number_format.h"
+#include "measurement/util.h"
+#include "platform/comm_port_driver.h"
+#include "platform/gui/balloon_box.h"
+#include "platform/gui/gui_main_window_services.h"
+#include "platform/gui/status_bar.h"
+#include "platform/ini_file.h"
+#include "platform/text_catalog.h"
+#include "plot/xy_plot_widget.h"
+#include "support/scripted_prompts.h"
+
+namespace dravik {
+namespace {
+
+const QString kSample = QStringLiteral(DRAVIK_SOURCE_DIR "/resources/samples/Beispiel.SUI");
+
+TEST(CommandLine, SplitArgumentsNameOneFile) {
+  EXPECT_EQ(CommandLineFileName({QStringLiteral("C:\\Mess"), QStringLiteral("daten\\a.SUI")}),
+            QStringLiteral("C:\\Mess daten\\a.SUI"));
+  EXPECT_EQ(CommandLineFileName({QStringLiteral("/data/a.SUI")}), QStringLiteral("/data/a.SUI"));
+  EXPECT_EQ(CommandLineFileName({QString(300, u'x')}).size(), 255);
+}
+
+TEST(WorkArea, ALargerWindowIsShrunkAndMovedToTheTop) {
+  const QRect work(0, 0, 1024, 700);
+  EXPECT_EQ(FitIntoWorkArea(QRect(40, 30, 942, 600), work), QRect(40, 30, 942, 600));
+  EXPECT_EQ(FitIntoWorkArea(QRect(40, 30, 1200, 600), work), QRect(40, 30, 1024, 600));
+  EXPECT_EQ(FitIntoWorkArea(QRect(40, 30, 942, 800), work), QRect(40, 1, 942, 700));
+}
+
+class MainFormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QStandardPaths::setTestModeEnabled(true);
+    ASSERT_TRUE(dir_.isValid());
+    ComPortName = QStringLiteral("\\\\.\\COM1:");
+    DataDir.clear();
+    ExportDir.clear();
+    NOCHECK500 = false;
+    QGuiApplication::setApplicationDisplayName(QString());
+    Program(QStringLiteral("Dravik"));
+    options_.locations.config_dir = Path("config");
+    options_.locations.common_data_dir = Path("data");
+    options_.locations.documents_dir = Path("docs");
+    options_.locations.default_port = [] { return QStringLiteral("/dev/ttyTEST0"); };
+    options_.database_folder = Path("db");
+    options_.prompts = &prompts_;
+    options_.quit_on_close = false;
+    ASSERT_TRUE(QDir().mkpath(IniFolder()));
+    ASSERT_TRUE(QDir().mkpath(Path("bin")));
+  }
+
+  void TearDown() override {
+    form_.reset();
+    dm_.reset();
+    NOCHECK500 = false;
+  }
+
+  QString Path(const char* name) const { return dir_.filePath(QString::fromUtf8(name)); }
+  QString IniFolder() const { return Path("config/Quellhaus/Dravik"); }
+  QString IniPath() const {
+    return IniFolder() + u'/' + QFileInfo(options_.program_path).completeBaseName() +
+           QStringLiteral(".INI");
+  }
+  void Program(const QString& name) {
+    options_.program_path = Path("bin") + u'/' + name;
+    options_.locations.executable = options_.program_path;
+  }
+  void WriteIni(const QString& text) {
+    QFile f(IniPath());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text.toUtf8());
+  }
+  IniFile ReadIni() const {
+    IniFile ini;
+    EXPECT_TRUE(ini.Load(IniPath()));
+    return ini;
+  }
+
+  // The main window as the program creates it, shown and activated for the first time.
+  TMainForm& Start(const QStringList& arguments = {}) {
+    options_.arguments = arguments;
+    form_.reset();
+    dm_.reset();
+    form_ = std::make_unique<TMainForm>(options_);
+    dm_ = std::make_unique<TDM1>(form_->Services());
+    form_->SetDataModule(dm_.get());
+    form_->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+    QTest::qWait(20);
+    return *form_;
+  }
+
+  QTemporaryDir dir_;
+  testing::ScriptedPrompts prompts_;
+  MainFormOptions options_;
+  std::unique_ptr<TMainForm> form_;
+  std::unique_ptr<TDM1> dm_;
+};
+
+TEST_F(MainFormTest, TheFirstShowingOpensTheFileOfTheCommandLine) {
+  ASSERT_TRUE(QDir().mkpath(Path("Mess daten")));
+  const QString file = Path("Mess daten/a.SUI");
+  ASSERT_TRUE(QFile::copy(kSample, file));
+  TMainForm& form = Start({Path("Mess"), QStringLiteral("daten/a.SUI")});
+
+  const MeasurementState& s = form.State();
+  EXPECT_TRUE(s.DataIsAssigned);
+  EXPECT_FALSE(s.DataModified);
+  EXPECT_EQ(s.CurrentFileName, file);
+  EXPECT_EQ(+s.MessDaten02.AnzDaten, 119);
+  EXPECT_FALSE(form.ParamFirstTime);
+  EXPECT_EQ(form.windowTitle(), QStringLiteral("Dravik"));
+  EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("Dravik"));
+
+  const ResultGridView& grid = *form.AdvStringGrid1;
+  EXPECT_EQ(grid.CellText(kRowPmax, kColMeasured), TrimBlanks(FormatFixed(s.Pm, 1)));
+  EXPECT_EQ(grid.CellText(kRowPmax, kColSTC), TrimBlanks(FormatFixed(s.Ppk, 1)));
+  EXPECT_EQ(grid.CellText(kRowPmax, kColReference), QStringLiteral("1800.0"));
+  EXPECT_EQ(grid.CellText(kRowPrange, kColReference), QStringLiteral("1770-1830"));
+  EXPECT_EQ(grid.CellText(kRowHeader, kColMeasured), QStringLiteral("Gemess."));
+  EXPECT_EQ(grid.CellText(kRowIrradiance, kColMeasured), QStringLiteral("912"));
+  EXPECT_EQ(form.Lbl_File->text(), ShortenFileName(70, file));
+  EXPECT_EQ(form.Lbl_File->toolTip(), file);
+  EXPECT_EQ(form.Label2->text(), ShortenFileName(50, file));
+  EXPECT_EQ(form.Lbl_CustNam->text(), QStringLiteral("Sonnenhof Müller"));
+  EXPECT_EQ(form.Lbl_KYVO->text(), QStringLiteral("KYVO7100X-0471"));  // 14 characters kept
+  EXPECT_EQ(form.Lbl_Datum->text(), QStringLiteral("14.06.23 12:42"));
+  EXPECT_EQ(form.Lbl_Modul->text(), QStringLiteral("SimSolar SM-300"));
+  EXPECT_EQ(form.Lbl_ModsSer->text(), QStringLiteral("6"));
+  EXPECT_TRUE(form.BitBtn2->isEnabled());
+  EXPECT_TRUE(
+      form.Memo1->toPlainText().startsWith(QStringLiteral("Beispielmessung Scheune Süd\n")));
+  EXPECT_EQ(form.Diagram().Series(MainDiagram::kMeasured).Count(), 120);
+  EXPECT_EQ(form.Status1->PanelText(2), QStringLiteral("Nicht verbunden (/dev/ttyTEST0)"));
+  EXPECT_TRUE(form.Status1->PanelText(0).startsWith(QStringLiteral("Programmversion ")));
+  EXPECT_NE(form.TransForm(), nullptr);
+  EXPECT_TRUE(dm_->IsOpen());
+  EXPECT_EQ(DataDir, Path("docs"));
+}
+
+TEST_F(MainFormTest, ACommandLineFileThatCannotBeReadIsReported) {
+  prompts_.AnswerMessage(mrOk, QStringLiteral("missing.SUI"));
+  TMainForm& form = Start({Path("missing.SUI")});
+  EXPECT_FALSE(form.State().DataIsAssigned);
+  EXPECT_TRUE(form.State().CurrentFileName.isEmpty());
+
+  // A file that is no measurement is reported once, by the reader.
+  QFile other(Path("text.SUI"));
+  ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+  other.write("no measurement at all");
+  other.close();
+  prompts_.AnswerMessage(mrOk, QStringLiteral("Keine KYVO-Datei"));
+  form.OpenDialog1FileName = Path("text.SUI");
+  form.OpenDirectClick();
+  EXPECT_FALSE(form.State().DataIsAssigned);
+}
+
+TEST_F(MainFormTest, ClosingAsksOnlyForAChangedMeasurementAndWritesTheSettings) {
+  TMainForm& form = Start({kSample});
+  form.State().DataModified = true;
+  prompts_.AnswerMessage(mrNo, QStringLiteral("noch nicht gespeichert"));
+  EXPECT_FALSE(form.close());
+  EXPECT_TRUE(form.isVisible());
+  prompts_.AnswerMessage(mrCancel);
+  EXPECT_FALSE(form.close());
+  EXPECT_FALSE(QFileInfo::exists(IniPath()));
+
+  prompts_.AnswerMessage(mrYes);
+  EXPECT_TRUE(form.close());
+  const IniFile ini = ReadIni();
+  EXPECT_EQ(ini.ReadString(u"GRID1", u"SETTINGS", {}),
+            QStringLiteral("0,1,2,3,4;%1,%2,%2,%2,%2;0,0,0,0,0")
+                .arg(form.AdvStringGrid1->DesignWidth(kColTitles))
+                .arg(form.AdvStringGrid1->DesignWidth(kColMeasured)));
+  EXPECT_EQ(ini.ReadInteger(u"GRID1", u"PANELW", 0), form.Panel1->width());
+  EXPECT_EQ(ini.ReadString(u"PATH", u"LASTDIR", {}), Path("docs"));
+}
+
+TEST_F(MainFormTest, AnUnchangedMeasurementClosesWithoutAQuestion) {
+  TMainForm& form = Start({kSample});
+  EXPECT_TRUE(form.close());
+}
+
+TEST_F(MainFormTest, WhenTheSettingsCannotBeWrittenTheWindowClosesAllTheSame) {
+  // A folder where the settings file should be: it can be neither read nor written.
+  ASSERT_TRUE(QDir().mkpath(IniPath()));
+  prompts_.AnswerMessage(mrOk, QStringLiteral("Einstellungsdatei"));
+  TMainForm& form = Start();
+  prompts_.AnswerMessage(mrOk, QStringLiteral("Einstellungsdatei"));
+  EXPECT_TRUE(form.close());
+}
+
+TEST_F(MainFormTest, ASettingsFolderThatCannotBeCreatedLeavesTheWindowWhole) {
+  QFile blocker(Path("blocker"));
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  options_.locations.config_dir = Path("blocker");  // a file: no folder below it
+  prompts_.AnswerMessage(mrOk, QStringLiteral("kann nicht angelegt werden"));
+  TMainForm& form = Start({kSample});
+  EXPECT_NE(form.TransForm(), nullptr);
+  EXPECT_TRUE(dm_->IsOpen());
+  EXPECT_TRUE(form.State().DataIsAssigned);
+  prompts_.AnswerMessage(mrOk, QStringLiteral("kann nicht angelegt werden"));
+  EXPECT_TRUE(form.close());
+}
+
+TEST_F(MainFormTest, APortForThisRunIsUsedButNotSaved) {
+  WriteIni(QStringLiteral("[OPTIONS]\nPORTNAME=/dev/ttyUSB3\nLANG=2\n"));
+  options_.port_override = QStringLiteral("/dev/pts/77");
+  TMainForm& form = Start();
+  EXPECT_EQ(ComPortName, QStringLiteral("/dev/pts/77"));
+  EXPECT_EQ(form.Comm1().PortName(), QStringLiteral("/dev/pts/77"));
+  EXPECT_EQ(form.Status1->PanelText(2), QStringLiteral("Not connected (/dev/pts/77)"));
+  EXPECT_TRUE(form.close());
+  EXPECT_EQ(ReadIni().ReadString(u"OPTIONS", u"PORTNAME", {}), QStringLiteral("/dev/ttyUSB3"));
+}
+
+TEST_F(MainFormTest, WithoutTheIrradianceLimitTheWindowSaysSoAndFlashesThreeTimes) {
+  WriteIni(QStringLiteral("[OPTIONS]\nNOCHECK500=1\n"));
+  TMainForm& form = Start();
+  const QString caption = QStringLiteral("! Dravik - Spezialversion ohne 500W-Begrenzung !");
+  EXPECT_EQ(form.windowTitle(), caption);
+  EXPECT_EQ(QGuiApplication::applicationDisplayName(), caption);
+  EXPECT_EQ(form.AdvSmartMessageBox1->CurrentText(),
+            QStringLiteral("ACHTUNG: 500W/m2-Grenze deaktiviert!"));
+  ASSERT_TRUE(form.Timer1.isActive());
+  EXPECT_EQ(form.Timer1.interval(), 500);
+  for (int i = 0; i < 3; ++i)
+    form.Timer1Timer();
+  EXPECT_EQ(form.TimerCount, 3);
+  EXPECT_FALSE(form.Timer1.isActive());
+  EXPECT_TRUE(form.close());
+  EXPECT_TRUE(ReadIni().ReadBool(u"OPTIONS", u"NOCHECK500", false));  // never written, kept
+}
+
+TEST_F(MainFormTest, TheOemEditionWithoutItsLanguageFileSaysSoAndSpeaksGerman) {
+  Program(QStringLiteral("Selvio"));
+  prompts_.AnswerMessage(mrOk, QStringLiteral("Missing language file \"ZRX_LANG.SIB\""));
+  TMainForm& form = Start();
+  EXPECT_EQ(form.CheckBox4->text(), QStringLiteral("Vergleichsmod@Messbed."));
+}
+
+TEST_F(MainFormTest, TheEditionsLanguageFileReplacesTheBuiltInTexts) {
+  Program(QStringLiteral("Selvio"));
+  QFile lang(Path("bin/ZRX_LANG.SIB"));
+  ASSERT_TRUE(lang.open(QIODevice::WriteOnly));
+  lang.write("[TMainForm]\nCaption\tSelvio IV\tSelvio IV\tSelvio IV\n");
+  lang.close();
+  TMainForm& form = Start();
+  EXPECT_EQ(form.windowTitle(), QStringLiteral("Selvio IV"));
+}
+
+TEST_F(MainFormTest, EveryCaptionExistsInEveryLanguage) {
+  for (int language : {1, 2, 3}) {
+    WriteIni(QStringLiteral("[OPTIONS]\nLANG=%1\n").arg(language));
+    TMainForm& form = Start();
+    EXPECT_TRUE(form.MissingCaptions().isEmpty())
+        << form.MissingCaptions().join(u' ').toStdString();
+    if (language == 3) {
+      EXPECT_EQ(form.CheckBox4->text(), QStringLiteral("Modulo di confronto"));
+      EXPECT_EQ(form.AdvStringGrid1->CellText(kRowHeader, kColMeasured),
+                QStringLiteral("Misurata"));
+    }
+    if (language == 2) {
+      EXPECT_EQ(form.CheckBox4->text(), QStringLiteral("Comparison module"));
+    }
+    EXPECT_TRUE(form.close());
+  }
+}
+
+TEST_F(MainFormTest, CommandsWithoutTheirWindowsAreShownDisabled) {
+  TMainForm& form = Start();
+  EXPECT_TRUE(form.Beenden2->isEnabled());
+  EXPECT_TRUE(form.ToolButton13->isEnabled());
+  EXPECT_FALSE(form.SaveBtn->isEnabled());
+  EXPECT_FALSE(form.DruckBtn->isEnabled());
+  int disabled = 0;
+  for (QAction* menu : form.menuBar()->actions()) {
+    for (QAction* item : menu->menu()->actions())
+      disabled += !item->isSeparator() && !item->isEnabled() ? 1 : 0;
+  }
+  EXPECT_GE(disabled, 20);
+  EXPECT_TRUE(form.close());
+}
+
+TEST_F(MainFormTest, SwitchesRefuseCurvesThatCannotBeShown) {
+  TMainForm& form = Start({kSample});
+  MeasurementState& s = form.State();
+
+  s.NOCTMoeglich = false;
+  prompts_.AnswerMessage(mrOk, QStringLiteral("theoretischen Kurve ungeeignet!"));
+  form.CheckBox5->click();
+  EXPECT_FALSE(s.Show_NOCT);
+  EXPECT_FALSE(form.CheckBox5->isChecked());
+
+  s.CalcAllowed = false;
+  prompts_.AnswerMessage(mrOk, QStringLiteral("Berechnung deaktiviert!"));
+  form.CheckBox1->click();
+  EXPECT_FALSE(s.Show_Theo);
+
+  s.CalcAllowed = true;
+  ASSERT_TRUE(s.Theo0Moeglich);
+  form.CheckBox2->click();
+  EXPECT_TRUE(s.Show_STCGraph);
+  EXPECT_TRUE(form.CheckBox2->isChecked());
+  EXPECT_TRUE(form.Diagram().Series(MainDiagram::kSTC).Active());
+
+  ASSERT_TRUE(s.NennMoeglich);
+  form.CheckBox4->click();
+  EXPECT_TRUE(s.Show_Nenn);
+  EXPECT_TRUE(s.NominalCurveChecked);
+  s.MessDaten02.Strahlung = 0;
+  form.CheckBox4->click();  // off
+  form.CheckBox4->click();  // stays off without irradiance
+  EXPECT_FALSE(s.Show_Nenn);
+  EXPECT_FALSE(form.CheckBox4->isChecked());
+
+  form.MPPBtn->trigger();
+  EXPECT_TRUE(s.Show_MPP);
+  form.PopupMenu1Popup();
+  EXPECT_TRUE(form.MPPanzeigen2->isChecked());
+  EXPECT_TRUE(form.STCKennlinieanzeigeneinaus1->isChecked());
+  EXPECT_FALSE(form.Legendeeinaus1->isChecked());
+  form.Legendeeinaus1->trigger();
+  EXPECT_TRUE(s.Show_Legend);
+  EXPECT_TRUE(form.LegendBtn->isChecked());
+}
+
+TEST_F(MainFormTest, TheMouseOverTheDiagramReadsOutAndHighlightsTheCurve) {
+  TMainForm& form = Start({kSample});
+  form.sp_XYPlot1->repaint();
+  const Tsp_XYPlot& plot = *form.sp_XYPlot1->Plot();
+  const Tsp_XYLine& line = form.Diagram().Series(MainDiagram::kMeasured);
+  const int k = line.Count() / 3;
+  const QPoint on(plot.BottomAxis()->V2P(line.GetX(k)), plot.LeftAxis()->V2P(line.GetY(k)));
+  QTest::mouseMove(form.sp_XYPlot1, on);
+  EXPECT_TRUE(form.Status1->PanelText(1).startsWith(QStringLiteral("Cursor Position: U=")));
+  EXPECT_EQ(line.LineAttr()->Width(), 5);
+  QTest::mouseMove(form.sp_XYPlot1, QPoint(plot.FieldRect().Right - 3, plot.FieldRect().Top + 3));
+  EXPECT_EQ(line.LineAttr()->Width(), 2);
+  form.sp_XYPlot1Exit();
+  EXPECT_EQ(form.Status1->PanelText(1), QStringLiteral("Cursor Position: --"));
+}
+
+TEST_F(MainFormTest, HiddenColumnsAndThePanelWidthComeBackAtTheNextStart) {
+  WriteIni(QStringLiteral("[GRID1]\nPANELW=360\n"));
+  TMainForm& form = Start({kSample});
+  EXPECT_EQ(form.Panel1->width(), 360);
+  form.resize(form.width() + 100, form.height());  // the diagram takes the room
+  QTest::qWait(20);
+  EXPECT_EQ(form.Panel1->width(), 360);
+  prompts_.AnswerMessage(mrYes, QStringLiteral("Spalte @NOCT verbergen?"));
+  form.AdvStringGrid1->RightClickCell(kRowHeader, kColNOCT, QPoint(500, 300));
+  EXPECT_EQ(prompts_.messages.back().caption, QStringLiteral("Titel"));
+  ASSERT_TRUE(prompts_.messages.back().top_right.has_value());
+  form.AdvStringGrid1->MoveColumn(kColSTC, 1);
+  EXPECT_TRUE(form.close());
+  form_.reset();
+
+  TMainForm& again = Start({kSample});
+  EXPECT_TRUE(again.AdvStringGrid1->ColumnHidden(kColNOCT));
+  EXPECT_EQ(again.AdvStringGrid1->LogicalColumnAt(1), kColSTC);
+  EXPECT_EQ(again.AdvStringGrid1->CellText(kRowPmax, kColSTC),
+            TrimBlanks(FormatFixed(again.State().Ppk, 1)));
+}
+
+TEST_F(MainFormTest, RemovingTheComparisonModuleClearsItsColumn) {
+  TMainForm& form = Start({kSample});
+  form.BitBtn2->click();
+  const MeasurementState& s = form.State();
+  EXPECT_FALSE(s.VergleichsModulDefiniert());
+  EXPECT_TRUE(s.DataModified);
+  EXPECT_EQ(+s.MessDaten02.ModsSer, 1);
+  EXPECT_EQ(form.Lbl_Modul->text(), QStringLiteral("-"));
+  EXPECT_EQ(form.AdvStringGrid1->CellText(kRowPmax, kColReference), QString());
+  EXPECT_FALSE(form.BitBtn2->isEnabled());
+  prompts_.AnswerMessage(mrYes);
+  EXPECT_TRUE(form.close());
+}
+
+TEST_F(MainFormTest, ARefreshKeepsTheUsersGridAndResetsTheCountsWithoutAModule) {
+  TMainForm& form = Start({kSample});
+  form.AdvStringGrid1->MoveColumn(kColSTC, 1);
+  prompts_.AnswerMessage(mrYes, QStringLiteral("Zeile Rs [Ohm] verbergen?"));
+  form.AdvStringGrid1->RightClickCell(kRowRs, kColTitles, QPoint(10, 10));
+  form.OpenDirectClick();  // the same file again
+  EXPECT_TRUE(form.AdvStringGrid1->RowHidden(kRowRs));
+  EXPECT_EQ(form.AdvStringGrid1->LogicalColumnAt(1), kColSTC);
+  EXPECT_EQ(form.AdvStringGrid1->CellText(kRowPmax, kColMeasured),
+            TrimBlanks(FormatFixed(form.State().Pm, 1)));
+
+  MessDatenTyp02& m = form.State().MessDaten02;
+  m.ModSens.Modul.mName.SetText(u"Standard");
+  m.ModsSer = 5;
+  m.ModsPar = 2;
+  form.SetDisplay();
+  EXPECT_EQ(+m.ModsSer, 1);
+  EXPECT_EQ(+m.ModsPar, 1);
+  EXPECT_EQ(form.Lbl_ModsSer->text(), QStringLiteral("-"));
+  EXPECT_EQ(form.AdvStringGrid1->CellText(kRowPmax, kColReference), QString());
+}
+
+// Grabs the window with a measurement into build/screenshots/ for a look by eye.
+TEST_F(MainFormTest, ScreenshotOfTheMainWindowWithAMeasurement) {
+  TMainForm& form = Start({kSample});
+  MeasurementState& s = form.State();
+  s.Show_MPP = s.Show_Legend = s.Show_PGraph = s.Show_STCGraph = s.Show_Points = true;
+  form.DrawCanvas();
+  QTest::qWait(50);
+  const QImage shot = form.grab().toImage();
+  ASSERT_FALSE(shot.isNull());
+  const QString folder = QStringLiteral(DRAVIK_BINARY_DIR "/screenshots");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  EXPECT_TRUE(shot.save(folder + QStringLiteral("/main_window.png")));
+  QSet<QRgb> colours;
+  for (int y = 0; y < shot.height(); y += 4) {
+    for (int x = 0; x < shot.width(); x += 4)
+      colours.insert(shot.pixel(x, y));
+  }
+  EXPECT_GT(colours.size(), 20);
+  EXPECT_TRUE(form.close());
+}
+
+}  // namespace
+}  // namespace dravik
