@@ -7,8 +7,10 @@ namespace dravik {
 
 namespace {
 
+// Relative, for the rounding errors of values and products, but never more than a
+// thousandth of a grid unit: far from zero a relative slack would reach past the range.
 double Tolerance(double x) {
-  return 1e-9 * std::max(1.0, std::fabs(x));
+  return std::min(1e-9 * std::max(1.0, std::fabs(x)), 1e-3);
 }
 
 // x cut towards zero, forgiving a tiny shortfall below the next integer.

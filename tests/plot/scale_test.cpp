@@ -92,6 +92,21 @@ TEST(Scale, GridEndsForgiveRoundingErrors) {
   EXPECT_EQ(FloorTolerant(0.29 * 100), 29);  // 28.999999999999996
 }
 
+TEST(Scale, TicksStayInsideARangeFarFromZero) {
+  // Seconds since 1970, a part of a million, an offset of a trillion: the forgiveness for
+  // rounding errors must not let the grid reach beyond the range.
+  for (const double base : {1.7e9, 1e8, 1e12}) {
+    Tsp_Axis axis(0, nullptr);
+    axis.ChangeMinMax(base + 0.5, base + 5.5);
+    ASSERT_GT(axis.TickCount(), 1) << base;
+    for (int i = 0; i < axis.TickCount(); ++i) {
+      EXPECT_GE(axis.TickValue(i), axis.Min()) << base << " tick " << i;
+      EXPECT_LE(axis.TickValue(i), axis.Max()) << base << " tick " << i;
+    }
+    EXPECT_DOUBLE_EQ(axis.TickValue(0), base + 0.5) << base;
+  }
+}
+
 TEST(Scale, InversedCountsDownFromTheMaximum) {
   Tsp_Axis axis(0, nullptr);
   axis.SetInversed(true);
