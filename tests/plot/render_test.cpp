@@ -349,7 +349,12 @@ TEST_F(RenderTest, TheCursorLineInvertsOnlyInsideTheField) {
   const PlotRect fr = plot.FieldRect();
   const int x = plot.BottomAxis()->V2P(5);
   EXPECT_EQ(Pixel(image, x, fr.Top + 5), QColor(Qt::black));  // white inverted
-  plot.SetXCursorVal(50);                                     // beyond the range
+  // From the second row of the field to the one before its last, as a pen line ends.
+  EXPECT_EQ(Pixel(image, x, fr.Top), QColor(Qt::white));
+  EXPECT_EQ(Pixel(image, x, fr.Top + 1), QColor(Qt::black));
+  EXPECT_EQ(Pixel(image, x, fr.Bottom - 2), QColor(Qt::black));
+  EXPECT_EQ(Pixel(image, x, fr.Bottom - 1), QColor(Qt::white));
+  plot.SetXCursorVal(50);  // beyond the range
   image = PaintOnScreen(plot);
   for (int px = fr.Left; px < fr.Right; ++px)
     ASSERT_NE(Pixel(image, px, fr.Top + 5), QColor(Qt::black));
