@@ -199,7 +199,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(KindCase{ptRectangle, -4, -4, true}, KindCase{ptRectangle, 4, 4, true},
                       KindCase{ptEllipse, -4, 0, true}, KindCase{ptDiamond, 0, -4, true},
                       KindCase{ptCross, 4, 0, false}, KindCase{ptCross, 0, -4, false},
-                      KindCase{ptTriangle, 0, -4, true}, KindCase{ptDownTriangle, 0, 4, true}));
+                      KindCase{ptTriangle, 0, -4, true}, KindCase{ptDownTriangle, 0, 4, true},
+                      // every corner of a polygon is inked, also the lower right one
+                      KindCase{ptTriangle, 4, 4, true}, KindCase{ptTriangle, -4, 4, true},
+                      KindCase{ptDownTriangle, 4, -4, true}, KindCase{ptDiamond, 4, 0, true}));
 
 TEST_F(RenderTest, CustomMarkersNeedAHandler) {
   line.LineAttr()->SetVisible(false);
