@@ -161,6 +161,24 @@ TEST(Scale, MoveMinMaxKeepsTheTickStep) {
   ExpectTicks(axis, {-37, -35, -33, -31, -29, -27});
 }
 
+TEST(Scale, ShiftedTicksForgiveRoundingErrorsAtTheEnds) {
+  // Ten steps of 0.1 reach ends such as 0.30000000000000004: the tick at the end stays, as
+  // it does when such a range is set directly.
+  for (const bool inversed : {false, true}) {
+    Tsp_XYPlot plot;
+    Tsp_Axis& axis = *plot.BottomAxis();
+    axis.SetInversed(inversed);
+    axis.SetMinMax(0, 1);
+    axis.SetTicksCount(11);
+    for (const double step : {0.1, -0.1}) {
+      for (int k = 0; k < 12; ++k) {
+        axis.MoveMinMax(step);
+        EXPECT_EQ(axis.TickCount(), 11) << axis.Min() << " .. " << axis.Max();
+      }
+    }
+  }
+}
+
 TEST(Scale, ScrollingEvenTicksFollowsThePixels) {
   Tsp_Axis axis(0, nullptr);
   axis.SetLine(0, 0, 100);
