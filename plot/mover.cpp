@@ -36,7 +36,10 @@ class DragFrame : public QWidget {
 }  // namespace
 
 TMover::TMover(QWidget* aC) : QObject(aC), cntrl_(aC) {
-  if (cntrl_) cntrl_->installEventFilter(this);
+  if (!cntrl_) return;
+  cntrl_->installEventFilter(this);
+  // The edge cursors follow the hovering mouse, with no button held.
+  cntrl_->setMouseTracking(true);
 }
 
 TMover::~TMover() {

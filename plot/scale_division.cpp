@@ -7,8 +7,10 @@ namespace dravik {
 
 namespace {
 
+// Relative, for the rounding errors of values and products, but never more than a
+// thousandth of a grid unit: far from zero a relative slack would reach past the range.
 double Tolerance(double x) {
-  return 1e-9 * std::max(1.0, std::fabs(x));
+  return std::min(1e-9 * std::max(1.0, std::fabs(x)), 1e-3);
 }
 
 // x cut towards zero, forgiving a tiny shortfall below the next integer.
@@ -110,14 +112,19 @@ TickSet ShiftAdjustedTicks(const ScaleRange& r, const TickSet& old, double oval,
   t.step = old.step;
   double b = Frac((old.values[0] * f - oval * f) / step);
   long long count = 0;
+  // A grid point that misses the end only by a rounding error still counts, as in
+  // AdjustedTicks.
+  const double slack = Tolerance(oval * f) / step;
   const double first = [&] {
     if (!inversed) {
       if (b < 0) b += 1;
+      if (1 - b <= slack) b -= 1;
       const double v = oval * f + b * step;
       count = TruncTolerant((r.max * f - v) / step) + 1;
       return v;
     }
     if (b > 0) b -= 1;
+    if (b + 1 <= slack) b += 1;
     const double v = oval * f + b * step;
     count = TruncTolerant((v - r.min * f) / step) + 1;
     return v;

@@ -131,6 +131,12 @@ void Tsp_XYLine::DrawPointProc(int x, int y) {
   const int eh = PointAttr()->eHSize();
   const int ev = PointAttr()->eVSize();
   const QRect box(x - eh, y - ev, 2 * eh, 2 * ev);
+  // The raster engine leaves out a corner of some small polygons; their corners are inked
+  // once more so that every marker keeps its full shape.
+  const auto polygon = [canvas](const QPoint* pts, int n) {
+    canvas->drawPolygon(pts, n);
+    canvas->drawPoints(pts, n);
+  };
   switch (PointAttr()->Kind()) {
     case ptRectangle:
     case ptCustom:
@@ -145,7 +151,7 @@ void Tsp_XYLine::DrawPointProc(int x, int y) {
       break;
     case ptDiamond: {
       const QPoint pts[] = {{x, y - ev}, {x + eh, y}, {x, y + ev}, {x - eh, y}};
-      canvas->drawPolygon(pts, 4);
+      polygon(pts, 4);
       break;
     }
     case ptCross:
@@ -154,12 +160,12 @@ void Tsp_XYLine::DrawPointProc(int x, int y) {
       break;
     case ptTriangle: {
       const QPoint pts[] = {{x, y - ev}, {x + eh, y + ev}, {x - eh, y + ev}};
-      canvas->drawPolygon(pts, 3);
+      polygon(pts, 3);
       break;
     }
     case ptDownTriangle: {
       const QPoint pts[] = {{x - eh, y - ev}, {x + eh, y - ev}, {x, y + ev}};
-      canvas->drawPolygon(pts, 3);
+      polygon(pts, 3);
       break;
     }
   }

@@ -295,7 +295,8 @@ void Tsp_XYPlot::DrawOverlays(QPainter& target) {
     const int pos = ba_->V2P(x_curs_val_);
     if (fr_.Left < pos && pos < fr_.Right) {
       target.setPen(MakePlotPen(Qt::black, psSolid, 1));
-      DrawSpan(target, pos, fr_.Top + 1, pos, fr_.Bottom - 1);
+      // From Top + 1 up to, not including, Bottom - 1.
+      DrawSpan(target, pos, fr_.Top + 1, pos, fr_.Bottom - 2);
     }
   }
   if (band) {

@@ -256,6 +256,26 @@ TEST_F(PrintDialogTest, HoveringAnEdgeOffersResizing) {
   EXPECT_NEAR(static_cast<double>(r.Width()) / r.Height(), static_cast<double>(w) / h, 0.05);
 }
 
+TEST_F(PrintDialogTest, TheMouseOverThePictureOffersResizingWithoutAButtonHeld) {
+  dialog->Prepare(&plot);
+  dialog->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+  QWidget* image = dialog->PlotImage();
+  QTest::mouseMove(image, QPoint(image->width() - 6, image->height() / 2));
+  EXPECT_EQ(image->cursor().shape(), Qt::SizeHorCursor);
+  QTest::mouseMove(image, QPoint(image->width() / 2, image->height() - 4));
+  EXPECT_EQ(image->cursor().shape(), Qt::SizeVerCursor);
+
+  // From the right edge a drag makes the picture narrower.
+  const int w = image->width();
+  const QPoint edge(w - 2, image->height() / 2);
+  QTest::mouseMove(image, edge);
+  QTest::mousePress(image, Qt::LeftButton, Qt::NoModifier, edge);
+  QTest::mouseMove(image, edge - QPoint(40, 0));
+  QTest::mouseRelease(image, Qt::LeftButton, Qt::NoModifier, edge - QPoint(40, 0));
+  EXPECT_EQ(dialog->PlotImageRect().Width(), w - 40);
+}
+
 TEST_F(PrintDialogTest, PrintsThePlotWhereItLiesOnThePage) {
   dialog->Prepare(&plot);
   const PlotRect page = dialog->PageShapeRect();

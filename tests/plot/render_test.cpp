@@ -199,7 +199,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(KindCase{ptRectangle, -4, -4, true}, KindCase{ptRectangle, 4, 4, true},
                       KindCase{ptEllipse, -4, 0, true}, KindCase{ptDiamond, 0, -4, true},
                       KindCase{ptCross, 4, 0, false}, KindCase{ptCross, 0, -4, false},
-                      KindCase{ptTriangle, 0, -4, true}, KindCase{ptDownTriangle, 0, 4, true}));
+                      KindCase{ptTriangle, 0, -4, true}, KindCase{ptDownTriangle, 0, 4, true},
+                      // every corner of a polygon is inked, also the lower right one
+                      KindCase{ptTriangle, 4, 4, true}, KindCase{ptTriangle, -4, 4, true},
+                      KindCase{ptDownTriangle, 4, -4, true}, KindCase{ptDiamond, 4, 0, true}));
 
 TEST_F(RenderTest, CustomMarkersNeedAHandler) {
   line.LineAttr()->SetVisible(false);
@@ -349,7 +352,12 @@ TEST_F(RenderTest, TheCursorLineInvertsOnlyInsideTheField) {
   const PlotRect fr = plot.FieldRect();
   const int x = plot.BottomAxis()->V2P(5);
   EXPECT_EQ(Pixel(image, x, fr.Top + 5), QColor(Qt::black));  // white inverted
-  plot.SetXCursorVal(50);                                     // beyond the range
+  // From the second row of the field to the one before its last, as a pen line ends.
+  EXPECT_EQ(Pixel(image, x, fr.Top), QColor(Qt::white));
+  EXPECT_EQ(Pixel(image, x, fr.Top + 1), QColor(Qt::black));
+  EXPECT_EQ(Pixel(image, x, fr.Bottom - 2), QColor(Qt::black));
+  EXPECT_EQ(Pixel(image, x, fr.Bottom - 1), QColor(Qt::white));
+  plot.SetXCursorVal(50);  // beyond the range
   image = PaintOnScreen(plot);
   for (int px = fr.Left; px < fr.Right; ++px)
     ASSERT_NE(Pixel(image, px, fr.Top + 5), QColor(Qt::black));

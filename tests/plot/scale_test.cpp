@@ -92,6 +92,21 @@ TEST(Scale, GridEndsForgiveRoundingErrors) {
   EXPECT_EQ(FloorTolerant(0.29 * 100), 29);  // 28.999999999999996
 }
 
+TEST(Scale, TicksStayInsideARangeFarFromZero) {
+  // Seconds since 1970, a part of a million, an offset of a trillion: the forgiveness for
+  // rounding errors must not let the grid reach beyond the range.
+  for (const double base : {1.7e9, 1e8, 1e12}) {
+    Tsp_Axis axis(0, nullptr);
+    axis.ChangeMinMax(base + 0.5, base + 5.5);
+    ASSERT_GT(axis.TickCount(), 1) << base;
+    for (int i = 0; i < axis.TickCount(); ++i) {
+      EXPECT_GE(axis.TickValue(i), axis.Min()) << base << " tick " << i;
+      EXPECT_LE(axis.TickValue(i), axis.Max()) << base << " tick " << i;
+    }
+    EXPECT_DOUBLE_EQ(axis.TickValue(0), base + 0.5) << base;
+  }
+}
+
 TEST(Scale, InversedCountsDownFromTheMaximum) {
   Tsp_Axis axis(0, nullptr);
   axis.SetInversed(true);
@@ -144,6 +159,24 @@ TEST(Scale, MoveMinMaxKeepsTheTickStep) {
   EXPECT_FALSE(axis.AutoMin());
   axis.MoveMinMax(-40);  // farther than the range: ticks afresh
   ExpectTicks(axis, {-37, -35, -33, -31, -29, -27});
+}
+
+TEST(Scale, ShiftedTicksForgiveRoundingErrorsAtTheEnds) {
+  // Ten steps of 0.1 reach ends such as 0.30000000000000004: the tick at the end stays, as
+  // it does when such a range is set directly.
+  for (const bool inversed : {false, true}) {
+    Tsp_XYPlot plot;
+    Tsp_Axis& axis = *plot.BottomAxis();
+    axis.SetInversed(inversed);
+    axis.SetMinMax(0, 1);
+    axis.SetTicksCount(11);
+    for (const double step : {0.1, -0.1}) {
+      for (int k = 0; k < 12; ++k) {
+        axis.MoveMinMax(step);
+        EXPECT_EQ(axis.TickCount(), 11) << axis.Min() << " .. " << axis.Max();
+      }
+    }
+  }
 }
 
 TEST(Scale, ScrollingEvenTicksFollowsThePixels) {
