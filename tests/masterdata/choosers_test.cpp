@@ -114,6 +114,30 @@ TEST_F(ChoosersTest, ADoubleClickOnACustomerChoosesItAndAbortChoosesNothing) {
   EXPECT_TRUE(services_.messages.empty());
 }
 
+// The customers were stored after the database opened: the window re-reads them on showing,
+// and a table with rows always has a current one, so OK never hands back "no customer".
+TEST_F(ChoosersTest, AWindowWithRowsAlwaysHasACurrentRow) {
+  WhenModal([this] {
+    TAdressDBForm& form = *choosers_.AdressDBForm();
+    EXPECT_EQ(form.Editor().CurrentRow(), 0);
+    EXPECT_EQ(form.Grid()->currentIndex().row(), 0);
+    EXPECT_TRUE(form.EditField(QStringLiteral("Firma1"))->isEnabled());
+    EXPECT_EQ(form.EditField(QStringLiteral("Firma1"))->text(), QStringLiteral("alpha Energie"));
+    form.OkButton()->click();
+  });
+  const std::optional<CustomerRow> chosen = choosers_.ChooseCustomer();
+  ASSERT_TRUE(chosen.has_value());
+  EXPECT_EQ(chosen->Kundennummer, alpha_);
+
+  // Rows that come from elsewhere while the window has none current.
+  TEditPartsForm& parts = *choosers_.EditPartsForm();
+  parts.SetPlant(*dm_.Customer(beta_), PlantRow{});
+  EXPECT_EQ(parts.Editor().CurrentRow(), -1);
+  parts.SetPlant(*dm_.Customer(alpha_), *dm_.Plant(nord_));
+  EXPECT_EQ(parts.Editor().CurrentRow(), 0);
+  EXPECT_TRUE(services_.messages.empty());
+}
+
 TEST_F(ChoosersTest, TheGridShowsTheCustomerColumnsInTheirOrder) {
   TAdressDBForm& form = *choosers_.AdressDBForm();
   QHeaderView* header = form.Grid()->horizontalHeader();
