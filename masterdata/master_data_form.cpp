@@ -120,6 +120,8 @@ void MasterDataForm::ShowColumns(const std::vector<std::pair<QString, QString>>&
     table_.setHeaderData(c, Qt::Horizontal, caption);
     grid_->setColumnHidden(c, false);
     header->moveSection(header->visualIndex(c), visual++);
+    // Wide enough for its title in every language.
+    header->resizeSection(c, std::max(header->defaultSectionSize(), header->sectionSizeHint(c)));
   }
 }
 

@@ -156,6 +156,19 @@ TEST_F(ChoosersTest, TheGridShowsTheCustomerColumnsInTheirOrder) {
   EXPECT_TRUE(form.BitBtn1->isDefault());
 }
 
+TEST_F(ChoosersTest, EveryColumnTitleFitsItsColumn) {
+  MasterDataForm* forms[] = {choosers_.AdressDBForm(), choosers_.EditPlantsForm(),
+                             choosers_.EditPartsForm()};
+  for (MasterDataForm* form : forms) {
+    QHeaderView* header = form->Grid()->horizontalHeader();
+    for (int c = 0; c < header->count(); ++c) {
+      if (header->isSectionHidden(c)) continue;
+      EXPECT_GE(header->sectionSize(c), header->sectionSizeHint(c))
+          << form->Grid()->model()->headerData(c, Qt::Horizontal).toString().toStdString();
+    }
+  }
+}
+
 TEST_F(ChoosersTest, ACustomerWithoutPlantsShowsAnEmptyGridAndOkHandsBackAnEmptyPlant) {
   WhenModal([this] {
     TEditPlantsForm& form = *choosers_.EditPlantsForm();
