@@ -236,6 +236,24 @@ TEST_F(ChoosersTest, ARefusedPostKeepsTheWindowAndTheRow) {
   EXPECT_EQ(dm_.Customer(alpha_)->Firma1, QStringLiteral("alpha Energie"));
 }
 
+// Dropping a new row moves the grid off it while it goes: that move must not try to post it.
+TEST_F(ChoosersTest, CancellingANewRowDropsItWithoutAQuestionOrARefusal) {
+  TAdressDBForm& form = *choosers_.AdressDBForm();
+  form.show();
+  Click(form, 1);
+  form.NavButton(MasterDataForm::kInsert)->click();
+  ASSERT_EQ(form.Grid()->model()->rowCount(), 3);
+  form.NavButton(MasterDataForm::kCancel)->click();
+  EXPECT_EQ(form.Grid()->model()->rowCount(), 2);
+  EXPECT_EQ(form.Editor().CurrentRow(), 1);
+  EXPECT_FALSE(form.Editor().Editing());
+
+  form.NavButton(MasterDataForm::kInsert)->click();
+  form.AbortButton()->click();
+  EXPECT_EQ(form.Grid()->model()->rowCount(), 2);
+  EXPECT_TRUE(services_.messages.empty());
+}
+
 TEST_F(ChoosersTest, DeletingACustomerWithPlantsIsRefusedWithItsMessage) {
   TAdressDBForm& form = *choosers_.AdressDBForm();
   form.show();
