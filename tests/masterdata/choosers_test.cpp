@@ -317,6 +317,40 @@ TEST_F(ChoosersTest, APartAppendedInTheGridBelongsToTheCurrentPlant) {
   form.hide();
 }
 
+// As in a database grid: Down on the last row or Insert appends a row to the current plant;
+// an untouched new row gets no second one.
+TEST_F(ChoosersTest, PartsAreAppendedFromTheKeyboardInTheGrid) {
+  TEditPartsForm& form = *choosers_.EditPartsForm();
+  form.SetPlant(*dm_.Customer(alpha_), *dm_.Plant(nord_));
+  form.show();
+  QTableView* grid = form.Grid();
+  grid->setFocus();
+  Click(form, 3);
+  QTest::keyClick(grid, Qt::Key_Down);
+  EXPECT_EQ(grid->model()->rowCount(), 5);
+  EXPECT_EQ(form.Editor().CurrentRow(), 4);
+  EXPECT_EQ(grid->currentIndex().row(), 4);
+  QTest::keyClick(grid, Qt::Key_Down);
+  QTest::keyClick(grid, Qt::Key_Insert);
+  EXPECT_EQ(grid->model()->rowCount(), 5);
+
+  grid->edit(grid->currentIndex());
+  auto* editor = grid->viewport()->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  editor->setText(QStringLiteral("String 5"));
+  QTest::keyClick(editor, Qt::Key_Insert);  // not while the cell is being edited
+  EXPECT_EQ(grid->model()->rowCount(), 5);
+  QTest::keyClick(editor, Qt::Key_Return);
+  QApplication::processEvents();
+  QTest::keyClick(grid, Qt::Key_Insert);  // posts the typed row first
+  EXPECT_TRUE(dm_.FindPart(nord_, QStringLiteral("String 5")).has_value());
+  EXPECT_EQ(grid->model()->rowCount(), 6);
+  EXPECT_EQ(form.Editor().CurrentRow(), 5);
+  form.AbortButton()->click();
+  EXPECT_EQ(dm_.PartsTbl()->rowCount(), 5);
+  EXPECT_TRUE(services_.messages.empty());
+}
+
 TEST_F(ChoosersTest, ADoubleClickOnOneOfThreeSelectedPartsChoosesAllThree) {
   TEditPartsForm& form = *choosers_.EditPartsForm();
   form.SetPlant(*dm_.Customer(alpha_), *dm_.Plant(nord_));
