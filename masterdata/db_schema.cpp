@@ -188,8 +188,12 @@ void FitToFieldSizes(MasterTable table, QSqlRecord& record) {
     if (f.type != F::String) continue;
     const int i = record.indexOf(QString::fromLatin1(f.name));
     if (i < 0 || record.isNull(i)) continue;
-    const QString value = record.value(i).toString();
-    if (value.size() > f.size) record.setValue(i, value.left(f.size));
+    QString value = record.value(i).toString();
+    if (value.size() <= f.size && (value.isEmpty() || !value.back().isHighSurrogate())) continue;
+    value.truncate(f.size);
+    // Half a character (a cut, or an edit limited to the size) would be stored as U+FFFD.
+    if (!value.isEmpty() && value.back().isHighSurrogate()) value.chop(1);
+    record.setValue(i, value);
   }
 }
 

@@ -31,7 +31,8 @@ const TableDef& TableDefinition(MasterTable table);
 QString TableName(MasterTable table);
 QString KeyField(MasterTable table);
 
-// Cuts every string value of `record` to its field's size (SQLite keeps any length).
+// Cuts every string value of `record` to its field's size (SQLite keeps any length), never
+// inside a character.
 void FitToFieldSizes(MasterTable table, QSqlRecord& record);
 
 // Creates whatever tables, indexes and triggers `db` lacks and seeds the cell types; one

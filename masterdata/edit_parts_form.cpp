@@ -2,8 +2,10 @@
 
 #include <QEvent>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTableView>
+#include <QToolButton>
 #include <algorithm>
 
 #include "masterdata/data_module.h"
@@ -20,6 +22,7 @@ TEditPartsForm::TEditPartsForm(TDM1& dm, MainWindowServices& services, QWidget* 
   SetGridEditable(true, true);
   // A double click chooses rather than edits.
   Grid()->viewport()->installEventFilter(this);
+  Grid()->installEventFilter(this);
   connect(Grid(), &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
     const std::vector<qint64>& before = selection_before_click_;
     if (before.size() > 1 &&
@@ -42,7 +45,32 @@ void TEditPartsForm::SetPlant(const CustomerRow& customer, const PlantRow& plant
   Editor().Reset();
 }
 
+bool TEditPartsForm::UntouchedNewRow() const {
+  const int row = Editor().CurrentRow();
+  if (row < 0 || table_.KeyOfRow(row) != 0) return false;
+  const QSqlRecord record = table_.record(row);
+  for (int i = 0; i < record.count(); ++i) {
+    if (!record.isNull(i)) return false;
+  }
+  return true;
+}
+
 bool TEditPartsForm::eventFilter(QObject* watched, QEvent* event) {
+  // Rows are appended in the grid as in a database grid: Insert, or Down on the last row.
+  // Not while a cell is being edited: its editor has the focus then.
+  const QWidget* focus = Grid()->window()->focusWidget();
+  if (watched == Grid() && event->type() == QEvent::KeyPress &&
+      !(focus && Grid()->viewport()->isAncestorOf(focus))) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const int row = Editor().CurrentRow();
+    const bool append = key->modifiers() == Qt::NoModifier &&
+                        (key->key() == Qt::Key_Insert ||
+                         (key->key() == Qt::Key_Down && (row < 0 || row == table_.rowCount() - 1)));
+    if (append) {
+      if (!UntouchedNewRow()) NavButton(kInsert)->click();
+      return true;
+    }
+  }
   if (watched == Grid()->viewport() && event->type() == QEvent::MouseButtonPress) {
     selection_before_click_.clear();
     for (int row : SelectedRows())

@@ -26,6 +26,8 @@ class TEditPartsForm : public MasterDataForm {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The current row is new and nothing has been typed into it.
+  bool UntouchedNewRow() const;
   // The first click of a double click collapses the selection to one row; a double click on
   // one of several selected rows chooses them all, so the selection before it is kept here.
   std::vector<qint64> selection_before_click_;  // keys

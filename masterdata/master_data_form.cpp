@@ -61,6 +61,11 @@ MasterDataForm::MasterDataForm(TDM1& dm, MasterDataTable& table, MainWindowServi
   tools->addStretch();
   layout_->addLayout(tools);
 
+  // While rows go (a new row dropped), the grid moves off them by itself; that is no move of
+  // the user's, and the editor picks the current row afterwards. Connected before the grid
+  // is, so that the flag is up when the grid moves.
+  connect(&table_, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this] { rows_going_ = true; });
+  connect(&table_, &QAbstractItemModel::rowsRemoved, this, [this] { rows_going_ = false; });
   grid_ = new QTableView(this);
   grid_->setModel(&table_);
   grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -103,7 +108,10 @@ MasterDataForm::MasterDataForm(TDM1& dm, MasterDataTable& table, MainWindowServi
   connect(&editor_, &TableEditor::EditingChanged, this, &MasterDataForm::UpdateButtons);
   connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& current, const QModelIndex&) {
-            if (syncing_ || !current.isValid() || current.row() == editor_.CurrentRow()) return;
+            if (syncing_ || rows_going_ || !current.isValid() ||
+                current.row() == editor_.CurrentRow()) {
+              return;
+            }
             if (!editor_.MoveTo(current.row())) SyncToCurrent(editor_.CurrentRow());
           });
   UpdateButtons();
@@ -120,6 +128,8 @@ void MasterDataForm::ShowColumns(const std::vector<std::pair<QString, QString>>&
     table_.setHeaderData(c, Qt::Horizontal, caption);
     grid_->setColumnHidden(c, false);
     header->moveSection(header->visualIndex(c), visual++);
+    // Wide enough for its title in every language.
+    header->resizeSection(c, std::max(header->defaultSectionSize(), header->sectionSizeHint(c)));
   }
 }
 

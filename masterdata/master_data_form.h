@@ -88,6 +88,7 @@ class MasterDataForm : public QDialog {
   QHBoxLayout* action_row_ = nullptr;
   std::vector<std::pair<QString, QLineEdit*>> fields_;
   bool syncing_ = false;
+  bool rows_going_ = false;
 };
 
 }  // namespace dravik

@@ -46,7 +46,9 @@ void TableEditor::ShowRefusal() {
 
 void TableEditor::Reselect(qint64 key, int fallback_row) {
   int row = table_.RowOfKey(key);
-  if (row < 0) row = std::min(fallback_row, table_.rowCount() - 1);
+  // Like a data set, a table with rows always has a current one.
+  if (row < 0) row = std::max(0, std::min(fallback_row, table_.rowCount() - 1));
+  if (row >= table_.rowCount()) row = -1;
   SetRow(row);
 }
 

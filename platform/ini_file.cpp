@@ -27,8 +27,14 @@ QString DecodeCp1252(const QByteArray& bytes) {
   return text;
 }
 
-// UTF-8 when the bytes are valid UTF-8, else code page 1252 (what Windows editors write).
+// UTF-16 when a byte-order mark says so (Windows editors' "Unicode"); else UTF-8 when the
+// bytes are valid UTF-8, else code page 1252 (what Windows editors write).
 QString DecodeIniBytes(QByteArray bytes) {
+  const bool little = bytes.startsWith("\xFF\xFE");
+  if (little || bytes.startsWith("\xFE\xFF")) {
+    QStringDecoder utf16(little ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+    return utf16.decode(QByteArrayView(bytes).sliced(2));
+  }
   if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
   QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
   QString text = utf8.decode(bytes);

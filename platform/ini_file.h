@@ -16,8 +16,9 @@ namespace dravik {
 // backslashes, commas and ";" inside a value stay as they are. A new key goes to the end of its
 // section, a new section to the end of the file.
 //
-// Files are read as UTF-8, or as Windows code page 1252 when they are not valid UTF-8 (files
-// written by the Windows program), and always written as UTF-8, atomically.
+// Files are read as UTF-16 when they begin with its byte-order mark, else as UTF-8, or as
+// Windows code page 1252 when they are not valid UTF-8 (files written by the Windows program),
+// and always written as UTF-8, atomically.
 class IniFile {
  public:
   IniFile() = default;

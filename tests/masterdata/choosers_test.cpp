@@ -114,6 +114,30 @@ TEST_F(ChoosersTest, ADoubleClickOnACustomerChoosesItAndAbortChoosesNothing) {
   EXPECT_TRUE(services_.messages.empty());
 }
 
+// The customers were stored after the database opened: the window re-reads them on showing,
+// and a table with rows always has a current one, so OK never hands back "no customer".
+TEST_F(ChoosersTest, AWindowWithRowsAlwaysHasACurrentRow) {
+  WhenModal([this] {
+    TAdressDBForm& form = *choosers_.AdressDBForm();
+    EXPECT_EQ(form.Editor().CurrentRow(), 0);
+    EXPECT_EQ(form.Grid()->currentIndex().row(), 0);
+    EXPECT_TRUE(form.EditField(QStringLiteral("Firma1"))->isEnabled());
+    EXPECT_EQ(form.EditField(QStringLiteral("Firma1"))->text(), QStringLiteral("alpha Energie"));
+    form.OkButton()->click();
+  });
+  const std::optional<CustomerRow> chosen = choosers_.ChooseCustomer();
+  ASSERT_TRUE(chosen.has_value());
+  EXPECT_EQ(chosen->Kundennummer, alpha_);
+
+  // Rows that come from elsewhere while the window has none current.
+  TEditPartsForm& parts = *choosers_.EditPartsForm();
+  parts.SetPlant(*dm_.Customer(beta_), PlantRow{});
+  EXPECT_EQ(parts.Editor().CurrentRow(), -1);
+  parts.SetPlant(*dm_.Customer(alpha_), *dm_.Plant(nord_));
+  EXPECT_EQ(parts.Editor().CurrentRow(), 0);
+  EXPECT_TRUE(services_.messages.empty());
+}
+
 TEST_F(ChoosersTest, TheGridShowsTheCustomerColumnsInTheirOrder) {
   TAdressDBForm& form = *choosers_.AdressDBForm();
   QHeaderView* header = form.Grid()->horizontalHeader();
@@ -130,6 +154,19 @@ TEST_F(ChoosersTest, TheGridShowsTheCustomerColumnsInTheirOrder) {
   EXPECT_EQ(form.EditField(QStringLiteral("Firma1"))->maxLength(), 50);
   EXPECT_EQ(form.EditField(QStringLiteral("Kundennummer")), nullptr);
   EXPECT_TRUE(form.BitBtn1->isDefault());
+}
+
+TEST_F(ChoosersTest, EveryColumnTitleFitsItsColumn) {
+  MasterDataForm* forms[] = {choosers_.AdressDBForm(), choosers_.EditPlantsForm(),
+                             choosers_.EditPartsForm()};
+  for (MasterDataForm* form : forms) {
+    QHeaderView* header = form->Grid()->horizontalHeader();
+    for (int c = 0; c < header->count(); ++c) {
+      if (header->isSectionHidden(c)) continue;
+      EXPECT_GE(header->sectionSize(c), header->sectionSizeHint(c))
+          << form->Grid()->model()->headerData(c, Qt::Horizontal).toString().toStdString();
+    }
+  }
 }
 
 TEST_F(ChoosersTest, ACustomerWithoutPlantsShowsAnEmptyGridAndOkHandsBackAnEmptyPlant) {
@@ -199,6 +236,24 @@ TEST_F(ChoosersTest, ARefusedPostKeepsTheWindowAndTheRow) {
   EXPECT_EQ(dm_.Customer(alpha_)->Firma1, QStringLiteral("alpha Energie"));
 }
 
+// Dropping a new row moves the grid off it while it goes: that move must not try to post it.
+TEST_F(ChoosersTest, CancellingANewRowDropsItWithoutAQuestionOrARefusal) {
+  TAdressDBForm& form = *choosers_.AdressDBForm();
+  form.show();
+  Click(form, 1);
+  form.NavButton(MasterDataForm::kInsert)->click();
+  ASSERT_EQ(form.Grid()->model()->rowCount(), 3);
+  form.NavButton(MasterDataForm::kCancel)->click();
+  EXPECT_EQ(form.Grid()->model()->rowCount(), 2);
+  EXPECT_EQ(form.Editor().CurrentRow(), 1);
+  EXPECT_FALSE(form.Editor().Editing());
+
+  form.NavButton(MasterDataForm::kInsert)->click();
+  form.AbortButton()->click();
+  EXPECT_EQ(form.Grid()->model()->rowCount(), 2);
+  EXPECT_TRUE(services_.messages.empty());
+}
+
 TEST_F(ChoosersTest, DeletingACustomerWithPlantsIsRefusedWithItsMessage) {
   TAdressDBForm& form = *choosers_.AdressDBForm();
   form.show();
@@ -260,6 +315,40 @@ TEST_F(ChoosersTest, APartAppendedInTheGridBelongsToTheCurrentPlant) {
   EXPECT_EQ(form.Chosen().Anlagenteil, QStringLiteral("Wechselrichter"));
   EXPECT_EQ(form.Chosen().Anlagennummer, nord_);
   form.hide();
+}
+
+// As in a database grid: Down on the last row or Insert appends a row to the current plant;
+// an untouched new row gets no second one.
+TEST_F(ChoosersTest, PartsAreAppendedFromTheKeyboardInTheGrid) {
+  TEditPartsForm& form = *choosers_.EditPartsForm();
+  form.SetPlant(*dm_.Customer(alpha_), *dm_.Plant(nord_));
+  form.show();
+  QTableView* grid = form.Grid();
+  grid->setFocus();
+  Click(form, 3);
+  QTest::keyClick(grid, Qt::Key_Down);
+  EXPECT_EQ(grid->model()->rowCount(), 5);
+  EXPECT_EQ(form.Editor().CurrentRow(), 4);
+  EXPECT_EQ(grid->currentIndex().row(), 4);
+  QTest::keyClick(grid, Qt::Key_Down);
+  QTest::keyClick(grid, Qt::Key_Insert);
+  EXPECT_EQ(grid->model()->rowCount(), 5);
+
+  grid->edit(grid->currentIndex());
+  auto* editor = grid->viewport()->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  editor->setText(QStringLiteral("String 5"));
+  QTest::keyClick(editor, Qt::Key_Insert);  // not while the cell is being edited
+  EXPECT_EQ(grid->model()->rowCount(), 5);
+  QTest::keyClick(editor, Qt::Key_Return);
+  QApplication::processEvents();
+  QTest::keyClick(grid, Qt::Key_Insert);  // posts the typed row first
+  EXPECT_TRUE(dm_.FindPart(nord_, QStringLiteral("String 5")).has_value());
+  EXPECT_EQ(grid->model()->rowCount(), 6);
+  EXPECT_EQ(form.Editor().CurrentRow(), 5);
+  form.AbortButton()->click();
+  EXPECT_EQ(dm_.PartsTbl()->rowCount(), 5);
+  EXPECT_TRUE(services_.messages.empty());
 }
 
 TEST_F(ChoosersTest, ADoubleClickOnOneOfThreeSelectedPartsChoosesAllThree) {

@@ -290,6 +290,26 @@ TEST_F(DataModuleTest, TextsAreCutToTheirFieldSizes) {
   EXPECT_EQ(dm_.Plant(plant.Anlagennummer)->PV_Anlage, QString(50, u'P'));
 }
 
+// A character outside the BMP is two UTF-16 units: cutting never splits it (a half would be
+// stored as U+FFFD), and a half left at the end by a length-limited edit is dropped.
+TEST_F(DataModuleTest, CuttingKeepsCharactersWhole) {
+  const QString face = QString::fromUtf8("\xF0\x9F\x98\x80");
+  const struct {
+    QString typed;
+    QString stored;
+  } cases[] = {
+      {QString(49, u'x') + face + u'y', QString(49, u'x')},
+      {QString(48, u'x') + face + u'y', QString(48, u'x') + face},
+      {QString(49, u'x') + face.front(), QString(49, u'x')},
+  };
+  for (const auto& c : cases) {
+    CustomerRow row;
+    row.Firma1 = c.typed;
+    ASSERT_FALSE(dm_.AppendCustomer(row));
+    EXPECT_EQ(dm_.Customer(row.Kundennummer)->Firma1, c.stored) << c.typed.size();
+  }
+}
+
 TEST_F(DataModuleTest, NamesAreFoundByExactKeyAndAppendedWhenMissing) {
   const qint64 customer = AddCustomer(QStringLiteral("Solar AG"));
   const qint64 plant = AddPlant(customer, QStringLiteral("Dach Nord"));

@@ -150,6 +150,29 @@ TEST(IniFileTest, ReadsUtf8WithAndWithoutByteOrderMark) {
   }
 }
 
+// Windows editors save "Unicode" files as UTF-16 with a byte-order mark; the profile
+// functions read them, and so do we (a later write is UTF-8 like any other).
+TEST(IniFileTest, ReadsUtf16WithAByteOrderMark) {
+  QTemporaryDir dir;
+  const QString text = QStringLiteral("[Options]\r\nLang=2\r\n[Report]\r\nFirma=Müller €\r\n");
+  QByteArray little("\xFF\xFE"), big("\xFE\xFF");
+  for (QChar c : text) {
+    const char16_t u = c.unicode();
+    little.append(static_cast<char>(u & 0xFF)).append(static_cast<char>(u >> 8));
+    big.append(static_cast<char>(u >> 8)).append(static_cast<char>(u & 0xFF));
+  }
+  for (const QByteArray& bytes : {little, big}) {
+    const QString path = dir.filePath(QStringLiteral("utf16.ini"));
+    WriteBytes(path, bytes);
+    IniFile ini;
+    ASSERT_TRUE(ini.Load(path));
+    EXPECT_EQ(ini.ReadInteger(u"OPTIONS", u"LANG", 0), 2);
+    EXPECT_EQ(ini.ReadString(u"REPORT", u"FIRMA", {}), QStringLiteral("Müller €"));
+    ASSERT_TRUE(ini.Save(path));
+    EXPECT_EQ(ReadBytes(path), text.toUtf8());
+  }
+}
+
 TEST(IniFileTest, MissingFileIsEmptyAndAFailedSaveLeavesNothing) {
   QTemporaryDir dir;
   IniFile ini;
