@@ -184,7 +184,8 @@ QList<TextCatalog::Entry> TextCatalog::Entries() const {
 }
 
 bool IsOemEdition(const QString& executable_path) {
-  return QFileInfo(executable_path).fileName().contains(u"Selvio", Qt::CaseSensitive);
+  // Any letter case: programs on Linux are usually named in lower case ("selvio").
+  return QFileInfo(executable_path).fileName().contains(u"Selvio", Qt::CaseInsensitive);
 }
 
 QString EditionLanguageFile(const QString& executable_path) {

@@ -81,7 +81,7 @@ class TextCatalog {
 };
 
 // The language file of the edition that `executable_path` names, beside the executable:
-// "ZRX_LANG.SIB" for the OEM edition (a file name containing "Selvio"), else "QMK_LANG.SIB".
+// "ZRX_LANG.SIB" for the OEM edition (a file name containing "Selvio" in any letter case), else "QMK_LANG.SIB".
 QString EditionLanguageFile(const QString& executable_path);
 bool IsOemEdition(const QString& executable_path);
 

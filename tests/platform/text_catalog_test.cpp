@@ -169,7 +169,8 @@ TEST(TextCatalog, EditionDecidesTheLanguageFile) {
   EXPECT_EQ(EditionLanguageFile(QStringLiteral("/opt/selvio/Selvio")),
             QStringLiteral("/opt/selvio/ZRX_LANG.SIB"));
   EXPECT_TRUE(IsOemEdition(QStringLiteral("/opt/x/MySelvio.exe")));
-  EXPECT_FALSE(IsOemEdition(QStringLiteral("/opt/Selvio/selvio")));  // exact case, file name only
+  EXPECT_TRUE(IsOemEdition(QStringLiteral("/usr/bin/selvio")));  // any letter case
+  EXPECT_FALSE(IsOemEdition(QStringLiteral("/opt/Selvio/dravik")));  // the file name only
   EXPECT_EQ(LanguageName(1), QStringLiteral("Deutsch"));
   EXPECT_EQ(LanguageName(2), QStringLiteral("English"));
   EXPECT_EQ(LanguageName(3), QStringLiteral("Italiano"));
