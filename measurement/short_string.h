@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "measurement/ansi_text.h"
+#include "platform/ansi_text.h"
 
 namespace dravik {
 

@@ -5,27 +5,11 @@
 #include <QStringDecoder>
 #include <array>
 
+#include "platform/ansi_text.h"
+
 namespace dravik {
 
 namespace {
-
-// 0x80..0x9F of code page 1252; the rest of the page equals Latin-1.
-constexpr std::array<char16_t, 32> kCp1252High = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  // 80
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,  // 88
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 90
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  // 98
-};
-
-QString DecodeCp1252(const QByteArray& bytes) {
-  QString text;
-  text.reserve(bytes.size());
-  for (char b : bytes) {
-    const auto byte = static_cast<unsigned char>(b);
-    text.append(QChar(byte >= 0x80 && byte <= 0x9F ? kCp1252High[byte - 0x80] : char16_t{byte}));
-  }
-  return text;
-}
 
 // UTF-16 when a byte-order mark says so (Windows editors' "Unicode"); else UTF-8 when the
 // bytes are valid UTF-8, else code page 1252 (what Windows editors write).
@@ -39,7 +23,7 @@ QString DecodeIniBytes(QByteArray bytes) {
   QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
   QString text = utf8.decode(bytes);
   if (!utf8.hasError()) return text;
-  return DecodeCp1252(bytes);
+  return AnsiToQString(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 bool IsQuoteChar(QChar c) {

@@ -6,7 +6,7 @@
 #include <map>
 #include <string_view>
 
-#include "measurement/ansi_text.h"
+#include "platform/ansi_text.h"
 
 namespace dravik {
 namespace {

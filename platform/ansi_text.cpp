@@ -1,4 +1,4 @@
-#include "measurement/ansi_text.h"
+#include "platform/ansi_text.h"
 
 #include <array>
 
