@@ -65,8 +65,9 @@ class TTransForm {
                           bool MitCRC);
 
   // Receivers: send the command (no flush) and read its frame into `Data`, the caller's
-  // buffer. 0 complete, 3 time-out, 7 failure, 1 a frame of more than 251 points; "RY;" also
-  // 4 for a point count outside 50..250 and gives the frame length in `Ziel`.
+  // buffer. 0 complete, 3 time-out, 7 failure (also a point count above 8190, once its frame
+  // has been read); "RY;" flushes first, returns 4 at once for a point count outside 50..250
+  // and gives the frame length in `Ziel`.
   std::uint8_t RetrieveDataBinary(std::span<char> Data, TCommPortDriver& Comm1);
   std::uint8_t RetrieveDataBinary_2(std::span<char> Data, TCommPortDriver& Comm1);
   std::uint8_t RetrieveDataBinary_3(std::span<char> Data, TCommPortDriver& Comm1,
