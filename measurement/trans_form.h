@@ -80,7 +80,8 @@ class TTransForm {
   // time-out. 0, 1 (an entry with unreadable codes, or a reply too long), 3.
   std::uint8_t HolDateiliste(QStringList& Liste1, QStringList& Liste2, TCommPortDriver& Comm1);
   // "RQ" / "RV01" + name + ";": a whole measurement record with CRC into `Data` (the remark
-  // emptied). 0, 1, 3, 4 (another name echoed, or a frame of the wrong length), 5, 6, 7.
+  // emptied). 0, 1 (also a record of more than 251 points, not taken), 3, 4 (another name
+  // echoed, or a frame of the wrong length), 5, 6, 7.
   std::uint8_t HolDatei_4(const QString& FName, MessDatenTyp02& Data, TCommPortDriver& Comm1,
                           bool Unused = true);
   // "RF" + name + ";": a raw file, its length word first, into the caller's buffer. 0, 3, 7
