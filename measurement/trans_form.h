@@ -65,8 +65,9 @@ class TTransForm {
                           bool MitCRC);
 
   // Receivers: send the command (no flush) and read its frame into `Data`, the caller's
-  // buffer. 0 complete, 3 time-out, 7 failure, 1 a frame of more than 251 points; "RY;" also
-  // 4 for a point count outside 50..250 and gives the frame length in `Ziel`.
+  // buffer. 0 complete, 3 time-out, 7 failure (also a point count above 8190, once its frame
+  // has been read); "RY;" flushes first, returns 4 at once for a point count outside 50..250
+  // and gives the frame length in `Ziel`.
   std::uint8_t RetrieveDataBinary(std::span<char> Data, TCommPortDriver& Comm1);
   std::uint8_t RetrieveDataBinary_2(std::span<char> Data, TCommPortDriver& Comm1);
   std::uint8_t RetrieveDataBinary_3(std::span<char> Data, TCommPortDriver& Comm1,
@@ -79,7 +80,8 @@ class TTransForm {
   // time-out. 0, 1 (an entry with unreadable codes, or a reply too long), 3.
   std::uint8_t HolDateiliste(QStringList& Liste1, QStringList& Liste2, TCommPortDriver& Comm1);
   // "RQ" / "RV01" + name + ";": a whole measurement record with CRC into `Data` (the remark
-  // emptied). 0, 1, 3, 4 (another name echoed, or a frame of the wrong length), 5, 6, 7.
+  // emptied). 0, 1 (also a record of more than 251 points, not taken), 3, 4 (another name
+  // echoed, or a frame of the wrong length), 5, 6, 7.
   std::uint8_t HolDatei_4(const QString& FName, MessDatenTyp02& Data, TCommPortDriver& Comm1,
                           bool Unused = true);
   // "RF" + name + ";": a raw file, its length word first, into the caller's buffer. 0, 3, 7

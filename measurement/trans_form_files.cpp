@@ -130,6 +130,11 @@ std::uint8_t TTransForm::HolDatei_4(const QString& FName, MessDatenTyp02& Data,
     case CrcCheck::CrcWrong:
       return TransferResult::CrcWrong;
   }
+  // A record of more points than it holds would replace the measurement with one that no
+  // reader takes back once it is saved.
+  const std::string_view count =
+      frame.substr(kFileRecordOffset + offsetof(MessDatenTyp02, AnzDaten));
+  if (FrameLengthWord(count) > kMaxPointIndex) return TransferResult::NotDone;
   TakeApartFileRecord(frame, layout.current_record, Data);
   // Another name echoed: the record has been taken all the same.
   if (UpperAsciiLetters(FileRecordName(frame, layout.current_record)) != UpperAsciiLetters(name)) {

@@ -35,6 +35,27 @@ std::uint8_t ReceiverResult(ReplyReader::End end, std::uint8_t refused) {
 }
 
 constexpr std::string_view kCurrentMeasurementFile = "currmeas.tmp";
+
+// The "RB;" and "RX;" frames are read whole, whatever count they announce, so that nothing of
+// them is left to be taken as the start of the next reply; a count above 8190 is a failure
+// once the frame is in. Bytes beyond the buffer are thrown away, and the caller refuses a
+// curve of more than 251 points when it takes the frame apart.
+constexpr std::uint16_t kMaxAnnouncedIndex = 8190;
+
+std::uint8_t ReadWholeCurveFrame(ReplyReader& reader, std::size_t (*length)(std::size_t)) {
+  reader.overflow = ReplyReader::Overflow::Drop;
+  // A buffer too small for the count word keeps the starting length.
+  reader.on_byte = [length](ReplyReader& r) {
+    if (r.Count() == 2 && r.Bytes().size() == 2) r.expected = length(CurvePointIndex(r.Bytes()));
+    return true;
+  };
+  const ReplyReader::End end = reader.Read();
+  if (end == ReplyReader::End::Complete && reader.Bytes().size() >= 2 &&
+      CurvePointIndex(reader.Bytes()) > kMaxAnnouncedIndex) {
+    return TransferResult::ReceiveFailed;
+  }
+  return ReceiverResult(end, TransferResult::ReceiveFailed);
+}
 }  // namespace
 
 // ---- Start ("SM") -------------------------------------------------------------------------
@@ -130,8 +151,8 @@ std::uint8_t TTransForm::MachMessung(std::uint8_t SpannungSet, std::uint8_t Stro
 
   const std::uint8_t fetched =
       FetchWithRetries([&] { return RetrieveDataBinary(buffer, Comm1); }, clock);
-  if (fetched == TransferResult::NotDone) return TransferResult::NotDone;  // too many points
   if (fetched != TransferResult::Done) return TransferResult::AttemptsUsedUp;
+  // A point index beyond 250 cannot be taken apart.
   return TakeApartRB(View(buffer), Data) ? TransferResult::Done : TransferResult::NotDone;
 }
 
@@ -149,10 +170,8 @@ std::uint8_t TTransForm::MachMessung2(std::uint8_t SpannungSet, std::uint8_t Str
 
   const std::uint8_t fetched =
       FetchWithRetries([&] { return RetrieveDataBinary_2(buffer, Comm1); }, clock);
-  if (fetched != TransferResult::Done && fetched != TransferResult::NotDone) {
-    return TransferResult::AttemptsUsedUp;
-  }
-  if (fetched == TransferResult::NotDone || !TakeApartRX(View(buffer), Data)) {
+  if (fetched != TransferResult::Done) return TransferResult::AttemptsUsedUp;
+  if (!TakeApartRX(View(buffer), Data)) {
     ResetRX(Data);
     return TransferResult::CrcWrong;  // the frame cannot be taken apart
   }
@@ -217,9 +236,8 @@ std::uint8_t TTransForm::HolDatei(const QString& FName, CurveData& Data, TCommPo
   if (!Comm1.SendString(AnsiCommand(QStringLiteral("LF") + name + QLatin1Char(';')))) {
     return TransferResult::NotDone;
   }
-  const std::uint8_t received = RetrieveDataBinary(buffer, Comm1);
-  if (received == TransferResult::NotDone) return TransferResult::NotDone;  // too many points
-  if (received != TransferResult::Done) return TransferResult::TimeOut;
+  if (RetrieveDataBinary(buffer, Comm1) != TransferResult::Done) return TransferResult::TimeOut;
+  // A point index beyond 250 cannot be taken apart.
   return TakeApartRB(View(buffer), Data) ? TransferResult::Done : TransferResult::NotDone;
 }
 
@@ -246,17 +264,20 @@ std::uint8_t TTransForm::HolDatei_3(const QString& FName, CurveData& Data, TComm
   reader.waiting = ReplyReader::Waiting::Busy;
   reader.progress_every = 50;
   reader.on_progress = [this](std::size_t count) { ShowReadBytes(count); };
+  // A frame of more than 251 points is read whole all the same (the bytes beyond the buffer
+  // are thrown away), so that nothing of it is taken as the start of the next reply.
+  reader.overflow = ReplyReader::Overflow::Drop;
   reader.on_byte = [MitCRC](ReplyReader& r) {
     if (r.Count() != 2) return true;
     const std::uint16_t n = CurvePointIndex(r.Bytes());
-    if (n > kMaxPointIndex) return false;
     r.expected = MitCRC ? FileFrameRRLength(n) : CurveFrameRYLength(n, false);
     return true;
   };
   const ReplyReader::End end = reader.Read();
   ShowStatus(QString());
-  const std::uint8_t received = ReceiverResult(end, TransferResult::NotDone);
+  const std::uint8_t received = ReceiverResult(end, TransferResult::ReceiveFailed);
   if (received != TransferResult::Done) return received;
+  if (CurvePointIndex(reader.Bytes()) > kMaxPointIndex) return TransferResult::NotDone;
 
   const std::string_view frame = reader.Bytes().substr(0, reader.expected);
   if (MitCRC) {
@@ -295,16 +316,9 @@ std::uint8_t TTransForm::RetrieveDataBinary(std::span<char> Data, TCommPortDrive
   reader.restart_timeout_on_progress = true;
   reader.progress_every = 50;
   reader.on_progress = [this](std::size_t count) { ShowReadBytes(count); };
-  reader.on_byte = [](ReplyReader& r) {
-    if (r.Count() != 2) return true;
-    const std::uint16_t n = CurvePointIndex(r.Bytes());
-    if (n > kMaxPointIndex) return false;
-    r.expected = CurveFrameRBLength(n);
-    return true;
-  };
-  const ReplyReader::End end = reader.Read();
+  const std::uint8_t result = ReadWholeCurveFrame(reader, &CurveFrameRBLength);
   ShowStatus(QString());
-  return ReceiverResult(end, TransferResult::NotDone);
+  return result;
 }
 
 std::uint8_t TTransForm::RetrieveDataBinary_2(std::span<char> Data, TCommPortDriver& Comm1) {
@@ -315,16 +329,9 @@ std::uint8_t TTransForm::RetrieveDataBinary_2(std::span<char> Data, TCommPortDri
   reader.timeout_ms = 5000;
   reader.progress_every = 50;
   reader.on_progress = [this](std::size_t count) { ShowReadBytes(count); };
-  reader.on_byte = [](ReplyReader& r) {
-    if (r.Count() != 2) return true;
-    const std::uint16_t n = CurvePointIndex(r.Bytes());
-    if (n > kMaxPointIndex) return false;
-    r.expected = CurveFrameRXLength(n);
-    return true;
-  };
-  const ReplyReader::End end = reader.Read();
+  const std::uint8_t result = ReadWholeCurveFrame(reader, &CurveFrameRXLength);
   ShowStatus(QString());
-  return ReceiverResult(end, TransferResult::NotDone);
+  return result;
 }
 
 std::uint8_t TTransForm::RetrieveDataBinary_3(std::span<char> Data, TCommPortDriver& Comm1,

@@ -160,6 +160,9 @@ TEST_F(FilesTest, RecordFetchFailures) {
       {Fault::LengthWord(8), TransferResult::UnexpectedReply, false},
       {Fault::LengthWord(2696), TransferResult::UnexpectedReply, false},
       {Fault::LengthWord(2727), TransferResult::UnexpectedReply, false},
+      // A record of more points than it can hold is not taken, right CRC or not.
+      {Fault::PointCount(251), TransferResult::NotDone, false},
+      {Fault::PointCount(65535), TransferResult::NotDone, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.fault.kind));

@@ -280,15 +280,20 @@ TEST_F(MeasuringTest, MoreThan251PointsEndWithTheFailureOfEachGeneration) {
   struct Case {
     MeasureVariant variant;
     const char* command;
+    std::vector<int> counts;
     std::uint8_t result;
+    bool reset;
   };
   const Case cases[] = {
-      {MeasureVariant::RB, "RB", TransferResult::NotDone},
-      {MeasureVariant::RX, "RX", TransferResult::CrcWrong},
-      {MeasureVariant::RR, "RR", TransferResult::NotDone},
+      {MeasureVariant::RB, "RB", {251, 4000, 8190}, TransferResult::NotDone, false},
+      // Above 8190 the receiver itself fails, so every one of the three fetches fails.
+      {MeasureVariant::RB, "RB", {9000}, TransferResult::AttemptsUsedUp, false},
+      {MeasureVariant::RX, "RX", {251, 4000, 8190}, TransferResult::CrcWrong, true},
+      {MeasureVariant::RX, "RX", {9000}, TransferResult::AttemptsUsedUp, false},
+      {MeasureVariant::RR, "RR", {251, 4000, 8190, 9000}, TransferResult::NotDone, true},
   };
   for (const Case& c : cases) {
-    for (int n : {251, 4000, 8190, 9000}) {
+    for (int n : c.counts) {
       SCOPED_TRACE(std::string(c.command) + " " + std::to_string(n));
       sim.ClearLog();
       sim.InjectFault(c.command, Fault::PointCount(n), 3);
@@ -297,10 +302,8 @@ TEST_F(MeasuringTest, MoreThan251PointsEndWithTheFailureOfEachGeneration) {
       EXPECT_EQ(Measure(c.variant), c.result);
       EXPECT_EQ(data.Anzahl, 0);
       EXPECT_EQ(data.DataU[250], 0.0f);
-      if (c.variant != MeasureVariant::RB) {
-        EXPECT_EQ(data.Temperatur, kNoTemperature);
-      }
-      if (c.variant == MeasureVariant::RX) {
+      EXPECT_EQ(data.Temperatur, c.reset ? kNoTemperature : 30.0f);
+      if (c.variant == MeasureVariant::RX && c.reset) {
         EXPECT_EQ(+data.ModSensData.ObjectNumber, 0);
         EXPECT_EQ(data.ModSensData.SensorName.Bytes(), "Default");
       }
@@ -393,6 +396,48 @@ TEST_F(MeasuringTest, StoredCurveInTheRBLayoutFailures) {
   EXPECT_EQ(link.HolDatei(QStringLiteral("(MEAS01.DAT)"), data, *comm), TransferResult::NotDone);
 }
 
+TEST_F(MeasuringTest, StoredCurveWithTooManyPointsIsReadWholeSoTheNextFetchIsClean) {
+  const kyvo_sim::Measurement good = StoreFile("MEAS01.DAT");
+  StoreFile("MEAS02.DAT");
+  for (int n : {251, 300, 2000}) {
+    SCOPED_TRACE(n);
+    sim.InjectFault("RB", Fault::PointCount(n));
+    EXPECT_EQ(link.HolDatei(QStringLiteral("AB884650 1.0(MEAS02.DAT)"), data, *comm),
+              TransferResult::NotDone);
+    EXPECT_EQ(data.Anzahl, 0);
+    // Nothing of the refused frame is left to be read as the start of the next one.
+    data = CurveData{};
+    EXPECT_EQ(link.HolDatei(QStringLiteral("AB884650 1.0(MEAS01.DAT)"), data, *comm),
+              TransferResult::Done);
+    ExpectCurveOf(good);
+  }
+}
+
+TEST_F(MeasuringTest, PointCountAbove8190IsAReceiveFailure) {
+  sim.SetCurrent(sim.Sweep());
+  std::vector<char> buffer(TTransForm::kMeasureBufferSize);
+  sim.InjectFault("RB", Fault::PointCount(8191));
+  EXPECT_EQ(link.RetrieveDataBinary(buffer, *comm), TransferResult::ReceiveFailed);
+  clock.Advance(400000);
+  comm->FlushBuffers(true, true);
+  sim.InjectFault("RX", Fault::PointCount(8191));
+  EXPECT_EQ(link.RetrieveDataBinary_2(buffer, *comm), TransferResult::ReceiveFailed);
+  clock.Advance(400000);
+  comm->FlushBuffers(true, true);
+  // A buffer that cannot even hold the count word is never read or written beyond; the frame
+  // is then awaited at its starting length, which these 240 points do not reach.
+  sim.State().points = 240;
+  sim.SetCurrent(sim.Sweep());
+  std::vector<char> tiny(1);
+  EXPECT_EQ(link.RetrieveDataBinary(tiny, *comm), TransferResult::TimeOut);
+  EXPECT_EQ(link.RetrieveDataBinary_2(tiny, *comm), TransferResult::TimeOut);
+  // A stored curve: any failure of the receiver is a time-out.
+  StoreFile("MEAS01.DAT");
+  sim.InjectFault("RB", Fault::PointCount(9000));
+  EXPECT_EQ(link.HolDatei(QStringLiteral("AB884650 1.0(MEAS01.DAT)"), data, *comm),
+            TransferResult::TimeOut);
+}
+
 TEST_F(MeasuringTest, StoredMeasurementInTheRYLayoutWithAndWithoutCrc) {
   const kyvo_sim::Measurement m = StoreFile("MESS0001.SUI");
   EXPECT_EQ(link.HolDatei_3(QStringLiteral("MESS0001.SUI"), data, *comm, true),
@@ -408,6 +453,21 @@ TEST_F(MeasuringTest, StoredMeasurementInTheRYLayoutWithAndWithoutCrc) {
             TransferResult::Done);
   EXPECT_EQ(sim.Received(), "LFMESS0001.SUI;RY;");
   ExpectCurveOf(m);
+}
+
+TEST_F(MeasuringTest, StoredMeasurementWithTooManyPointsLeavesNothingForTheNextFetch) {
+  const kyvo_sim::Measurement good = StoreFile("MESS0001.SUI");
+  StoreFile("MESS0002.SUI");
+  for (bool crc : {false, true}) {
+    SCOPED_TRACE(crc);
+    sim.InjectFault(crc ? "RR" : "RY", Fault::PointCount(300));
+    EXPECT_EQ(link.HolDatei_3(QStringLiteral("MESS0002.SUI"), data, *comm, crc),
+              TransferResult::NotDone);
+    data = CurveData{};
+    EXPECT_EQ(link.HolDatei_3(QStringLiteral("MESS0001.SUI"), data, *comm, crc),
+              TransferResult::Done);
+    ExpectCurveOf(good);
+  }
 }
 
 TEST_F(MeasuringTest, StoredMeasurementEchoedNameIgnoresCaseAndBlanks) {

@@ -43,6 +43,19 @@ TEST(Simulator, CommandsMayBeSplitOrJoinedAndUnknownOnesAreSkipped) {
   EXPECT_EQ(sim.Received(), "RS;XY12;TS;SD01022024123456;");
 }
 
+TEST(Simulator, BytesThatStartNoCommandAreDroppedUpToTheNextOne) {
+  Simulator sim;
+  sim.State().byte_time_us = 0;
+  // The CRC trailer of an upload the instrument had given up on, then a command.
+  sim.Receive(std::string("\x8e\x12\x00\xa7\x84\x18\x0a\x2d", 8), 0);
+  sim.Receive("CR;", 1000);
+  ASSERT_EQ(sim.Log().size(), 2u);
+  EXPECT_EQ(sim.Log()[0].command, "");
+  EXPECT_EQ(sim.Log()[0].raw.size(), 8u);
+  EXPECT_EQ(sim.Log()[1].command, "CR");
+  EXPECT_EQ(sim.TakeDue(1'000'000), "CR;");
+}
+
 TEST(Simulator, FaultsApplyToTheNextRepliesOfTheirCommandOnly) {
   Simulator sim;
   sim.State().byte_time_us = 0;

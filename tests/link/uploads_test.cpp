@@ -138,6 +138,8 @@ TEST_F(UploadsTest, AMissingAcknowledgementEndsTheUploadAfterItsBlock) {
       "TTransForm.SendingfileFW.BIN - TTransForm.BytesSended2000TTransForm.OfTotal3500")));
   EXPECT_FALSE(sim.State().data_files.count("FW.BIN"));
   EXPECT_TRUE(services.status[0].isEmpty());
+  // The trailer that came after the instrument gave up swallows no command.
+  EXPECT_TRUE(link.KYVOKannCRC(*comm));
 }
 
 TEST_F(UploadsTest, ABlockThatCannotBeWrittenCancelsTheUpload) {

@@ -159,11 +159,13 @@ void Simulator::RegisterFileCommands() {
     if (m == nullptr) return;  // nothing to send: the PC times out
     const bool current = dravik::CompareFirmware(s.State().firmware, "2.014") >= 0;
     std::string echoed = c.params;
+    dravik::MessDatenTyp02 r = MeasurementRecord(*m, s.SettingsRecord());
     if (const Fault* f = s.ActiveFault(); f != nullptr && f->kind == Fault::Kind::WrongName) {
       echoed = f->bytes;
+    } else if (f != nullptr && f->kind == Fault::Kind::PointCount) {
+      r.AnzDaten = static_cast<std::uint16_t>(f->count);  // the points stay as they are
     }
-    s.Reply(FileRecordFrame(MeasurementRecord(*m, s.SettingsRecord()), current, echoed,
-                            LengthWordFault(s), CrcFaultOf(s)));
+    s.Reply(FileRecordFrame(r, current, echoed, LengthWordFault(s), CrcFaultOf(s)));
   };
   AddCommand("RQ", record);
   AddCommand("RV01", record);

@@ -17,7 +17,7 @@ std::string Upper(std::string_view text) {
   return s;
 }
 
-// Garbage without ";" is dropped once it grows this long.
+// A command whose ";" has not come is dropped once it grows this long.
 constexpr std::size_t kMaxPendingCommand = 512;
 }  // namespace
 
@@ -71,10 +71,12 @@ void Simulator::Dispatch() {
     const Row* row = Match(input_, need_more);
     if (row == nullptr) {
       if (need_more) return;
-      // Nothing the instrument knows: it skips up to the next ";".
-      const std::size_t end = UpToSemicolon(input_);
-      if (end == 0 && input_.size() < kMaxPendingCommand) return;
-      const std::size_t n = end == 0 ? input_.size() : end;
+      // Nothing the instrument knows: it drops bytes up to where a command could start, so
+      // that stray bytes (the trailer of an upload it gave up on) swallow no command.
+      std::size_t n = 1;
+      for (bool more = false; n < input_.size(); ++n) {
+        if (Match(std::string_view(input_).substr(n), more) != nullptr || more) break;
+      }
       AddLog(std::string(), input_.substr(0, n));
       input_.erase(0, n);
       continue;

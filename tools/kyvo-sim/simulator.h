@@ -106,7 +106,7 @@ struct Fault {
     Late,             // the reply starts `ms` later
     WrongStartReply,  // "SM" answered with `bytes` instead of "MR;"
     PointCount,       // curve frames announce `count` as the last point index and carry
-                      // count + 1 points
+                      // count + 1 points; whole records ("RQ", "RV01") only announce it
     BadCrc,           // CRC wrong, its complement matching it
     BadComplement,    // CRC right, complement wrong
     BadCrcAndComplement,
