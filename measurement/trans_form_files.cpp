@@ -135,11 +135,11 @@ std::uint8_t TTransForm::HolDatei_4(const QString& FName, MessDatenTyp02& Data,
   const std::string_view count =
       frame.substr(kFileRecordOffset + offsetof(MessDatenTyp02, AnzDaten));
   if (FrameLengthWord(count) > kMaxPointIndex) return TransferResult::NotDone;
-  TakeApartFileRecord(frame, layout.current_record, Data);
-  // Another name echoed: the record has been taken all the same.
+  // Another file's record must not replace the measurement in memory.
   if (UpperAsciiLetters(FileRecordName(frame, layout.current_record)) != UpperAsciiLetters(name)) {
     return TransferResult::UnexpectedReply;
   }
+  TakeApartFileRecord(frame, layout.current_record, Data);
   return TransferResult::Done;
 }
 

@@ -154,7 +154,8 @@ TEST_F(FilesTest, RecordFetchFailures) {
       {Fault::BadComplement(), TransferResult::AttemptsUsedUp, false},
       {Fault::BadCrc(), TransferResult::CrcWrong, false},
       {Fault::BadCrcAndComplement(), TransferResult::CrcWrong, false},
-      {Fault::WrongName("AB884650008"), TransferResult::UnexpectedReply, true},
+      // Another file's record is refused before it replaces the measurement.
+      {Fault::WrongName("AB884650008"), TransferResult::UnexpectedReply, false},
       {Fault::WrongName("ab884650007 "), TransferResult::Done, true},
       // A length word the layout does not have: no trailer is looked for in the record.
       {Fault::LengthWord(8), TransferResult::UnexpectedReply, false},
