@@ -205,6 +205,10 @@ void TMainForm::FormShow() {
   // A settings folder that cannot be created has been reported; the window goes on with what
   // could be read (or the defaults), so that nothing below is left half set up.
   settings_.ReadFromIni(state_);
+  // The evaluation takes the nominal curve's switch from its check box: without this the
+  // saved switch would be lost at the first file.
+  CheckBox4->setChecked(state_.Show_Nenn);
+  state_.NominalCurveChecked = state_.Show_Nenn;
   texts_->SetLanguage(settings_.Language);
   if (!options_.port_override.isEmpty()) {
     saved_port_ = ComPortName;

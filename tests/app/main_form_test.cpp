@@ -352,6 +352,18 @@ TEST_F(MainFormTest, SwitchesRefuseCurvesThatCannotBeShown) {
   EXPECT_TRUE(form.LegendBtn->isChecked());
 }
 
+TEST_F(MainFormTest, TheNominalCurveSwitchOfTheSettingsHoldsForTheFirstFile) {
+  WriteIni(QStringLiteral("[DIAGRAM]\nSHOWNENN=1\n"));
+  TMainForm& form = Start({kSample});
+  const MeasurementState& s = form.State();
+  ASSERT_TRUE(s.NennMoeglich);
+  EXPECT_TRUE(s.Show_Nenn);
+  EXPECT_TRUE(form.CheckBox4->isChecked());
+  EXPECT_TRUE(form.Diagram().Series(MainDiagram::kNominal).Active());
+  EXPECT_TRUE(form.close());
+  EXPECT_TRUE(ReadIni().ReadBool(u"DIAGRAM", u"SHOWNENN", false));
+}
+
 TEST_F(MainFormTest, TheMouseOverTheDiagramReadsOutAndHighlightsTheCurve) {
   TMainForm& form = Start({kSample});
   form.sp_XYPlot1->repaint();
