@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -17,6 +18,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/diagram_rules.h"
 #include "app/main_form.h"
 #include "app/result_grid_view.h"
 #include "platform/gui/balloon_box.h"
@@ -437,6 +439,11 @@ void TMainForm::RetranslateUi() {
   }
   sp_XYPlot1->setToolTip(QString());
   services_->ShowStatusDesignTexts();
+  // The read-out of a string of modules, in the active language, must fit its panel.
+  const QString point = QLocale().decimalPoint();
+  Status1->FitPanelTo(
+      1, texts_->GetTextOrDefault(u"CursorPosition") +
+             CursorReadout(-1000.0, -100.0, point.isEmpty() ? QLatin1Char('.') : point[0]));
 }
 
 }  // namespace dravik

@@ -380,6 +380,24 @@ TEST_F(MainFormTest, TheMouseOverTheDiagramReadsOutAndHighlightsTheCurve) {
   EXPECT_EQ(form.Status1->PanelText(1), QStringLiteral("Cursor Position: --"));
 }
 
+TEST_F(MainFormTest, TheCursorReadOutFitsItsPanelInEveryLanguage) {
+  for (int language : {1, 2, 3}) {
+    WriteIni(QStringLiteral("[OPTIONS]\nLANG=%1\n").arg(language));
+    TMainForm& form = Start({kSample});
+    form.sp_XYPlot1->repaint();
+    const Tsp_XYPlot& plot = *form.sp_XYPlot1->Plot();
+    // A string's voltage above 100 V and a current above 10 A: the longest usual read-out.
+    form.sp_XYPlot1MouseMove(plot.BottomAxis()->V2P(-188.8), plot.LeftAxis()->V2P(-18.88),
+                             QPoint());
+    const QLabel& panel = *form.Status1->Panel(1);
+    ASSERT_TRUE(panel.text().contains(QStringLiteral("I=-18.88A"))) << panel.text().toStdString();
+    EXPECT_GE(panel.contentsRect().width() - 2 * panel.margin(),
+              panel.fontMetrics().horizontalAdvance(panel.text()))
+        << panel.text().toStdString();
+    EXPECT_TRUE(form.close());
+  }
+}
+
 TEST_F(MainFormTest, HiddenColumnsAndThePanelWidthComeBackAtTheNextStart) {
   WriteIni(QStringLiteral("[GRID1]\nPANELW=360\n"));
   TMainForm& form = Start({kSample});
