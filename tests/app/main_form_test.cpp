@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "app/file_name_label.h"
 #include "app/main_diagram.h"
 #include "app/result_grid_view.h"
 #include "masterdata/data_module.h"
@@ -162,6 +163,30 @@ TEST_F(MainFormTest, TheFirstShowingOpensTheFileOfTheCommandLine) {
   EXPECT_NE(form.TransForm(), nullptr);
   EXPECT_TRUE(dm_->IsOpen());
   EXPECT_EQ(DataDir, Path("docs"));
+}
+
+TEST_F(MainFormTest, ALongFileNameIsShortenedToItsLabelsNotCutOff) {
+  const QString folder = Path("Messungen/Sonnenhof Müller/Scheune Süd/String 3 Nord");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QString name = QStringLiteral("2023-06-14 12-42-00 Kennlinie String 3.SUI");
+  const QString file = folder + u'/' + name;
+  ASSERT_TRUE(QFile::copy(kSample, file));
+  TMainForm& form = Start({file});
+  ASSERT_TRUE(form.State().DataIsAssigned);
+  EXPECT_EQ(form.Lbl_File->text(), ShortenFileName(70, file));
+  EXPECT_EQ(form.Label2->text(), ShortenFileName(50, file));
+  form.resize(1100, form.height());  // room for some of both names
+  QTest::qWait(20);
+  for (const QLabel* label : {form.Lbl_File, form.Label2}) {
+    const auto* path_label = qobject_cast<const FileNameLabel*>(label);
+    ASSERT_NE(path_label, nullptr);
+    const QString shown = path_label->ShownText();
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(shown), label->contentsRect().width())
+        << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(name) || shown.contains(QChar(0x2026)))  // "…": name elided
+        << shown.toStdString();
+  }
+  EXPECT_EQ(form.Lbl_File->toolTip(), file);
 }
 
 TEST_F(MainFormTest, ACommandLineFileThatCannotBeReadIsReported) {
