@@ -239,10 +239,7 @@ void TMainForm::FormShow() {
     }
   }
   ApplyPanelWidth();
-  if (NOCHECK500) {
-    setWindowTitle(QStringLiteral("! Dravik - Spezialversion ohne 500W-Begrenzung !"));
-    QGuiApplication::setApplicationDisplayName(windowTitle());
-  }
+  if (NOCHECK500) SetCaption(QStringLiteral("! Dravik - Spezialversion ohne 500W-Begrenzung !"));
 
   state_.DataIsAssigned = false;
   services_->KorrektButtons();
@@ -273,6 +270,13 @@ void TMainForm::FormActivate() {
     OpenDialog1FileName = CommandLineFileName(options_.arguments);
     OpenDirectClick();
   }
+}
+
+void TMainForm::SetCaption(const QString& caption) {
+  // The application title first: the system appends it to a window title that does not end
+  // with it, and would show the program's name twice.
+  QGuiApplication::setApplicationDisplayName(caption);
+  setWindowTitle(caption);
 }
 
 void TMainForm::Timer1Timer() {

@@ -412,7 +412,7 @@ void TMainForm::RetranslateUi() {
     if (!text) missing_captions_.append(id);
     return text.value_or(QLatin1Char('[') + id + QLatin1Char(']'));
   };
-  setWindowTitle(texts_->GetTextOrDefault(u"Caption"));
+  SetCaption(texts_->GetTextOrDefault(u"Caption"));
   for (const CaptionEntry& entry : captions_) {
     QObject* object = entry.object.data();
     if (object == nullptr) continue;

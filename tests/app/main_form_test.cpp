@@ -284,6 +284,46 @@ TEST_F(MainFormTest, WithoutTheIrradianceLimitTheWindowSaysSoAndFlashesThreeTime
   EXPECT_TRUE(ReadIni().ReadBool(u"OPTIONS", u"NOCHECK500", false));  // never written, kept
 }
 
+// Records, at every change of the window's title, whether the system shows it as it is: a
+// title that does not end with the application title gets that one appended.
+class TitleWatcher : public QObject {
+ public:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::WindowTitleChange) {
+      const QString title = qobject_cast<QWidget*>(parent())->windowTitle();
+      const QString app = QGuiApplication::applicationDisplayName();
+      if (!title.endsWith(app)) shown_with_suffix.append(title + QStringLiteral(" - ") + app);
+    }
+    return false;
+  }
+  QStringList shown_with_suffix;
+};
+
+TEST_F(MainFormTest, TheSystemShowsTheCaptionWithoutASecondProgramName) {
+  QFile lang(Path("bin/ZRX_LANG.SIB"));
+  ASSERT_TRUE(lang.open(QIODevice::WriteOnly));
+  lang.write("[TMainForm]\nCaption\tSelvio IV\tSelvio IV\tSelvio IV\n");
+  lang.close();
+  for (const bool nocheck : {false, true}) {
+    SCOPED_TRACE(nocheck ? "without the irradiance limit" : "OEM caption");
+    WriteIni(nocheck ? QStringLiteral("[OPTIONS]\nNOCHECK500=1\n") : QString());
+    Program(QStringLiteral("Selvio"));
+    // As the program starts: the window, then the application title, then the first showing.
+    TMainForm form(options_);
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Dravik"));
+    auto* watcher = new TitleWatcher;
+    watcher->setParent(&form);
+    form.installEventFilter(watcher);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QTest::qWait(20);
+    EXPECT_TRUE(watcher->shown_with_suffix.isEmpty())
+        << watcher->shown_with_suffix.join(u'|').toStdString();
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), form.windowTitle());
+    EXPECT_TRUE(form.close());
+  }
+}
+
 TEST_F(MainFormTest, TheOemEditionWithoutItsLanguageFileSaysSoAndSpeaksGerman) {
   Program(QStringLiteral("Selvio"));
   prompts_.AnswerMessage(mrOk, QStringLiteral("Missing language file \"ZRX_LANG.SIB\""));
