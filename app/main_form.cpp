@@ -205,6 +205,10 @@ void TMainForm::FormShow() {
   // A settings folder that cannot be created has been reported; the window goes on with what
   // could be read (or the defaults), so that nothing below is left half set up.
   settings_.ReadFromIni(state_);
+  // The evaluation takes the nominal curve's switch from its check box: without this the
+  // saved switch would be lost at the first file.
+  CheckBox4->setChecked(state_.Show_Nenn);
+  state_.NominalCurveChecked = state_.Show_Nenn;
   texts_->SetLanguage(settings_.Language);
   if (!options_.port_override.isEmpty()) {
     saved_port_ = ComPortName;
@@ -235,10 +239,7 @@ void TMainForm::FormShow() {
     }
   }
   ApplyPanelWidth();
-  if (NOCHECK500) {
-    setWindowTitle(QStringLiteral("! Dravik - Spezialversion ohne 500W-Begrenzung !"));
-    QGuiApplication::setApplicationDisplayName(windowTitle());
-  }
+  if (NOCHECK500) SetCaption(QStringLiteral("! Dravik - Spezialversion ohne 500W-Begrenzung !"));
 
   state_.DataIsAssigned = false;
   services_->KorrektButtons();
@@ -269,6 +270,13 @@ void TMainForm::FormActivate() {
     OpenDialog1FileName = CommandLineFileName(options_.arguments);
     OpenDirectClick();
   }
+}
+
+void TMainForm::SetCaption(const QString& caption) {
+  // The application title first: the system appends it to a window title that does not end
+  // with it, and would show the program's name twice.
+  QGuiApplication::setApplicationDisplayName(caption);
+  setWindowTitle(caption);
 }
 
 void TMainForm::Timer1Timer() {

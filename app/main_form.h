@@ -204,6 +204,8 @@ class TMainForm : public QMainWindow {
   QAction* Command(QObject* owner, const QString& id, std::function<void()> handler = {});
 
   void FormCreate();
+  // Window caption and application title at once.
+  void SetCaption(const QString& caption);
   void ApplyWindowSettings();
   void ApplyPanelWidth();
   void ShowFileLabels();

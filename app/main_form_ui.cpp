@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -17,6 +18,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/diagram_rules.h"
+#include "app/file_name_label.h"
 #include "app/main_form.h"
 #include "app/result_grid_view.h"
 #include "platform/gui/balloon_box.h"
@@ -29,8 +32,9 @@ namespace dravik {
 
 namespace {
 
-QLabel* ValueLabel(QWidget* parent) {
-  auto* label = new QLabel(QStringLiteral("-"), parent);
+template <typename Label = QLabel>
+Label* ValueLabel(QWidget* parent) {
+  auto* label = new Label(QStringLiteral("-"), parent);
   label->setTextInteractionFlags(Qt::NoTextInteraction);
   // Long names must not widen the window: what does not fit is cut off.
   label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -251,8 +255,8 @@ QWidget* TMainForm::BuildDiagramArea() {
   CheckBox5 = check_box("CheckBox5", &TMainForm::CheckBox5Click);
   CheckBox3 = check_box("CheckBox3", &TMainForm::PGraphBtnClick);
   CheckBox4 = check_box("CheckBox4", &TMainForm::NennKennlinieBtnClick);
-  // The file name takes the rest of the row; where it is cut, its end (the file) stays.
-  Label2 = new QLabel(QStringLiteral("-"), area);
+  // The file name takes the rest of the row; where it is too long, its folders give way.
+  Label2 = new FileNameLabel(QStringLiteral("-"), area);
   Label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   Label2->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   Label2->setMinimumWidth(0);
@@ -379,17 +383,19 @@ QWidget* TMainForm::BuildBottomArea() {
   auto* info = new QGridLayout;
   info->setHorizontalSpacing(6);
   info->setVerticalSpacing(1);
-  const auto pair = [this, area, info](int r, int c, const char* id, QLabel*& value) {
+  const auto pair = [this, area, info](int r, int c, const char* id, QLabel*& value,
+                                       bool path = false) {
     auto* caption = new QLabel(area);
     Caption(caption, QString::fromLatin1(id));
-    value = ValueLabel(area);
+    value = path ? ValueLabel<FileNameLabel>(area) : ValueLabel(area);
     info->addWidget(caption, r, c);
-    info->addWidget(value, r, c + 1);
+    // The file name takes the whole last row: paths are longer than anything else here.
+    info->addWidget(value, r, c + 1, 1, path ? 3 : 1);
   };
   pair(0, 0, "LabelKYVO", Lbl_KYVO);
   pair(1, 0, "LabelSens", Lbl_Sens);
-  pair(2, 0, "LabelFile", Lbl_File);
-  pair(3, 0, "LabelDatum", Lbl_Datum);
+  pair(2, 0, "LabelDatum", Lbl_Datum);
+  pair(3, 0, "LabelFile", Lbl_File, true);
   pair(0, 2, "Label3", Lbl_CustNam);
   pair(1, 2, "Label5", Lbl_Plant);
   pair(2, 2, "Label11", Lbl_Part);
@@ -406,7 +412,7 @@ void TMainForm::RetranslateUi() {
     if (!text) missing_captions_.append(id);
     return text.value_or(QLatin1Char('[') + id + QLatin1Char(']'));
   };
-  setWindowTitle(texts_->GetTextOrDefault(u"Caption"));
+  SetCaption(texts_->GetTextOrDefault(u"Caption"));
   for (const CaptionEntry& entry : captions_) {
     QObject* object = entry.object.data();
     if (object == nullptr) continue;
@@ -437,6 +443,11 @@ void TMainForm::RetranslateUi() {
   }
   sp_XYPlot1->setToolTip(QString());
   services_->ShowStatusDesignTexts();
+  // The read-out of a string of modules, in the active language, must fit its panel.
+  const QString point = QLocale().decimalPoint();
+  Status1->FitPanelTo(
+      1, texts_->GetTextOrDefault(u"CursorPosition") +
+             CursorReadout(-1000.0, -100.0, point.isEmpty() ? QLatin1Char('.') : point[0]));
 }
 
 }  // namespace dravik

@@ -1,6 +1,8 @@
 #include "platform/gui/status_bar.h"
 
+#include <QFontMetrics>
 #include <QLabel>
+#include <algorithm>
 
 namespace dravik {
 
@@ -14,9 +16,9 @@ MainStatusBar::MainStatusBar(QWidget* parent) : QStatusBar(parent) {
   // A long text must not widen the window: panel 0 takes what is left and cuts the rest.
   panels_[0]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   panels_[0]->setMinimumWidth(100);
-  panels_[1]->setFixedWidth(200);
+  panels_[1]->setFixedWidth(kCursorPanelWidth);
   // Wide enough for "Nicht verbunden (COM1)"; longer port names and serial numbers widen it.
-  panels_[2]->setMinimumWidth(140);
+  panels_[2]->setMinimumWidth(kConnectionPanelWidth);
   panels_[2]->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
   panels_[2]->setAlignment(Qt::AlignCenter);
   panels_[2]->setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -35,6 +37,20 @@ void MainStatusBar::SetPanelText(int panel, const QString& text) {
   if (label == nullptr) return;
   label->setText(text);
   if (panel == 0 && label->isVisible()) label->repaint();
+}
+
+void MainStatusBar::FitPanelTo(int panel, const QString& widest) {
+  if (panel != 1 && panel != 2) return;
+  QLabel* label = Panel(panel);
+  const QFontMetrics metrics = label->fontMetrics();
+  // The label indents its text by half an "x" inside the frame; the same again stays free.
+  const int needed = metrics.horizontalAdvance(widest) + metrics.horizontalAdvance(u'x') +
+                     2 * (label->frameWidth() + label->margin());
+  if (panel == 1) {
+    label->setFixedWidth(std::max(kCursorPanelWidth, needed));
+  } else {
+    label->setMinimumWidth(std::max(kConnectionPanelWidth, needed));
+  }
 }
 
 QString MainStatusBar::PanelText(int panel) const {

@@ -15,6 +15,8 @@ class MainStatusBar : public QStatusBar {
 
  public:
   static constexpr int kPanelCount = 3;
+  static constexpr int kCursorPanelWidth = 200;
+  static constexpr int kConnectionPanelWidth = 140;
 
   explicit MainStatusBar(QWidget* parent = nullptr);
 
@@ -23,6 +25,10 @@ class MainStatusBar : public QStatusBar {
   void SetPanelText(int panel, const QString& text);
   QString PanelText(int panel) const;
   QLabel* Panel(int panel) const;
+
+  // Widens panel 1 or 2 beyond its design width where a text as wide as `widest` would not
+  // fit (longer captions of other languages, larger fonts); it never gets narrower than that.
+  void FitPanelTo(int panel, const QString& widest);
 
  private:
   std::array<QLabel*, kPanelCount> panels_{};

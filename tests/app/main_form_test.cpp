@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "app/file_name_label.h"
 #include "app/main_diagram.h"
 #include "app/result_grid_view.h"
 #include "masterdata/data_module.h"
@@ -164,6 +165,30 @@ TEST_F(MainFormTest, TheFirstShowingOpensTheFileOfTheCommandLine) {
   EXPECT_EQ(DataDir, Path("docs"));
 }
 
+TEST_F(MainFormTest, ALongFileNameIsShortenedToItsLabelsNotCutOff) {
+  const QString folder = Path("Messungen/Sonnenhof Müller/Scheune Süd/String 3 Nord");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QString name = QStringLiteral("2023-06-14 12-42-00 Kennlinie String 3.SUI");
+  const QString file = folder + u'/' + name;
+  ASSERT_TRUE(QFile::copy(kSample, file));
+  TMainForm& form = Start({file});
+  ASSERT_TRUE(form.State().DataIsAssigned);
+  EXPECT_EQ(form.Lbl_File->text(), ShortenFileName(70, file));
+  EXPECT_EQ(form.Label2->text(), ShortenFileName(50, file));
+  form.resize(1100, form.height());  // room for some of both names
+  QTest::qWait(20);
+  for (const QLabel* label : {form.Lbl_File, form.Label2}) {
+    const auto* path_label = qobject_cast<const FileNameLabel*>(label);
+    ASSERT_NE(path_label, nullptr);
+    const QString shown = path_label->ShownText();
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(shown), label->contentsRect().width())
+        << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(name) || shown.contains(QChar(0x2026)))  // "…": name elided
+        << shown.toStdString();
+  }
+  EXPECT_EQ(form.Lbl_File->toolTip(), file);
+}
+
 TEST_F(MainFormTest, ACommandLineFileThatCannotBeReadIsReported) {
   prompts_.AnswerMessage(mrOk, QStringLiteral("missing.SUI"));
   TMainForm& form = Start({Path("missing.SUI")});
@@ -259,6 +284,46 @@ TEST_F(MainFormTest, WithoutTheIrradianceLimitTheWindowSaysSoAndFlashesThreeTime
   EXPECT_TRUE(ReadIni().ReadBool(u"OPTIONS", u"NOCHECK500", false));  // never written, kept
 }
 
+// Records, at every change of the window's title, whether the system shows it as it is: a
+// title that does not end with the application title gets that one appended.
+class TitleWatcher : public QObject {
+ public:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::WindowTitleChange) {
+      const QString title = qobject_cast<QWidget*>(parent())->windowTitle();
+      const QString app = QGuiApplication::applicationDisplayName();
+      if (!title.endsWith(app)) shown_with_suffix.append(title + QStringLiteral(" - ") + app);
+    }
+    return false;
+  }
+  QStringList shown_with_suffix;
+};
+
+TEST_F(MainFormTest, TheSystemShowsTheCaptionWithoutASecondProgramName) {
+  QFile lang(Path("bin/ZRX_LANG.SIB"));
+  ASSERT_TRUE(lang.open(QIODevice::WriteOnly));
+  lang.write("[TMainForm]\nCaption\tSelvio IV\tSelvio IV\tSelvio IV\n");
+  lang.close();
+  for (const bool nocheck : {false, true}) {
+    SCOPED_TRACE(nocheck ? "without the irradiance limit" : "OEM caption");
+    WriteIni(nocheck ? QStringLiteral("[OPTIONS]\nNOCHECK500=1\n") : QString());
+    Program(QStringLiteral("Selvio"));
+    // As the program starts: the window, then the application title, then the first showing.
+    TMainForm form(options_);
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Dravik"));
+    auto* watcher = new TitleWatcher;
+    watcher->setParent(&form);
+    form.installEventFilter(watcher);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QTest::qWait(20);
+    EXPECT_TRUE(watcher->shown_with_suffix.isEmpty())
+        << watcher->shown_with_suffix.join(u'|').toStdString();
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), form.windowTitle());
+    EXPECT_TRUE(form.close());
+  }
+}
+
 TEST_F(MainFormTest, TheOemEditionWithoutItsLanguageFileSaysSoAndSpeaksGerman) {
   Program(QStringLiteral("Selvio"));
   prompts_.AnswerMessage(mrOk, QStringLiteral("Missing language file \"ZRX_LANG.SIB\""));
@@ -352,6 +417,18 @@ TEST_F(MainFormTest, SwitchesRefuseCurvesThatCannotBeShown) {
   EXPECT_TRUE(form.LegendBtn->isChecked());
 }
 
+TEST_F(MainFormTest, TheNominalCurveSwitchOfTheSettingsHoldsForTheFirstFile) {
+  WriteIni(QStringLiteral("[DIAGRAM]\nSHOWNENN=1\n"));
+  TMainForm& form = Start({kSample});
+  const MeasurementState& s = form.State();
+  ASSERT_TRUE(s.NennMoeglich);
+  EXPECT_TRUE(s.Show_Nenn);
+  EXPECT_TRUE(form.CheckBox4->isChecked());
+  EXPECT_TRUE(form.Diagram().Series(MainDiagram::kNominal).Active());
+  EXPECT_TRUE(form.close());
+  EXPECT_TRUE(ReadIni().ReadBool(u"DIAGRAM", u"SHOWNENN", false));
+}
+
 TEST_F(MainFormTest, TheMouseOverTheDiagramReadsOutAndHighlightsTheCurve) {
   TMainForm& form = Start({kSample});
   form.sp_XYPlot1->repaint();
@@ -366,6 +443,24 @@ TEST_F(MainFormTest, TheMouseOverTheDiagramReadsOutAndHighlightsTheCurve) {
   EXPECT_EQ(line.LineAttr()->Width(), 2);
   form.sp_XYPlot1Exit();
   EXPECT_EQ(form.Status1->PanelText(1), QStringLiteral("Cursor Position: --"));
+}
+
+TEST_F(MainFormTest, TheCursorReadOutFitsItsPanelInEveryLanguage) {
+  for (int language : {1, 2, 3}) {
+    WriteIni(QStringLiteral("[OPTIONS]\nLANG=%1\n").arg(language));
+    TMainForm& form = Start({kSample});
+    form.sp_XYPlot1->repaint();
+    const Tsp_XYPlot& plot = *form.sp_XYPlot1->Plot();
+    // A string's voltage above 100 V and a current above 10 A: the longest usual read-out.
+    form.sp_XYPlot1MouseMove(plot.BottomAxis()->V2P(-188.8), plot.LeftAxis()->V2P(-18.88),
+                             QPoint());
+    const QLabel& panel = *form.Status1->Panel(1);
+    ASSERT_TRUE(panel.text().contains(QStringLiteral("I=-18.88A"))) << panel.text().toStdString();
+    EXPECT_GE(panel.contentsRect().width() - 2 * panel.margin(),
+              panel.fontMetrics().horizontalAdvance(panel.text()))
+        << panel.text().toStdString();
+    EXPECT_TRUE(form.close());
+  }
 }
 
 TEST_F(MainFormTest, HiddenColumnsAndThePanelWidthComeBackAtTheNextStart) {

@@ -92,6 +92,24 @@ TEST_F(StatusBarTest, HintsCoverPanelZeroOnly) {
   EXPECT_EQ(bar->PanelText(0), QStringLiteral("Version 1.0"));
 }
 
+TEST_F(StatusBarTest, PanelsWidenForTextsThatWouldNotFitButNeverNarrow) {
+  bar->FitPanelTo(1, QStringLiteral("U=1"));
+  EXPECT_EQ(bar->Panel(1)->width(), 200);
+  const QString readout = QStringLiteral("Posizione del cursore: U=-1000.0V  I=-100.00A");
+  bar->FitPanelTo(1, readout);
+  bar->SetPanelText(1, readout);
+  QApplication::processEvents();
+  const QLabel& panel = *bar->Panel(1);
+  EXPECT_GT(panel.width(), 200);
+  EXPECT_GE(panel.contentsRect().width(), panel.fontMetrics().horizontalAdvance(readout));
+  bar->FitPanelTo(1, QStringLiteral("U=1"));
+  EXPECT_EQ(bar->Panel(1)->width(), 200);
+  bar->FitPanelTo(2, QString(60, u'x'));
+  EXPECT_GT(bar->Panel(2)->minimumWidth(), 140);
+  bar->FitPanelTo(0, QString(60, u'x'));  // panel 0 takes what is left anyway
+  EXPECT_EQ(bar->Panel(0)->minimumWidth(), 100);
+}
+
 TEST_F(StatusBarTest, OtherPanelsTakeTheirTexts) {
   bar->SetPanelText(1, QStringLiteral("U = 12.3 V  I = 4.5 A"));
   bar->SetPanelText(2, QStringLiteral("Nicht verbunden (COM3)"));
