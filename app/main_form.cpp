@@ -471,30 +471,26 @@ void TMainForm::MPPanzeigen2Click() {
   DrawCanvas();
 }
 
-void TMainForm::TheoretischeKurveanzeigen2Click() {
-  MeasurementState& s = state_;
-  s.Show_Theo = !s.Show_Theo;
-  if (s.Show_Theo && !s.CalcAllowed) {
+// Toggles a model curve's switch; switching it on is refused with a message while the
+// calculation is off or the curve could not be computed.
+void TMainForm::ToggleModelCurve(bool& show, bool possible) {
+  show = !show;
+  if (show && !state_.CalcAllowed) {
     services_->MessageDlg(texts_->GetTextOrDefault(u"CalcDeactivated"), MsgDlgType::Error, mbOK);
-    s.Show_Theo = false;
-  } else if (s.Show_Theo && !s.TheoMoeglich) {
+    show = false;
+  } else if (show && !possible) {
     ShowDataNotUsable();
-    s.Show_Theo = false;
+    show = false;
   }
   DrawCanvas();
 }
 
+void TMainForm::TheoretischeKurveanzeigen2Click() {
+  ToggleModelCurve(state_.Show_Theo, state_.TheoMoeglich);
+}
+
 void TMainForm::STCKennlinieanzeigeneinaus1Click() {
-  MeasurementState& s = state_;
-  s.Show_STCGraph = !s.Show_STCGraph;
-  if (s.Show_STCGraph && !s.CalcAllowed) {
-    services_->MessageDlg(texts_->GetTextOrDefault(u"CalcDeactivated"), MsgDlgType::Error, mbOK);
-    s.Show_STCGraph = false;
-  } else if (s.Show_STCGraph && !s.Theo0Moeglich) {
-    ShowDataNotUsable();
-    s.Show_STCGraph = false;
-  }
-  DrawCanvas();
+  ToggleModelCurve(state_.Show_STCGraph, state_.Theo0Moeglich);
 }
 
 void TMainForm::CheckBox5Click() {

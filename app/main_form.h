@@ -211,6 +211,7 @@ class TMainForm : public QMainWindow {
   void ShowFileLabels();
   void ShowModuleLabels(bool defined);
   void ShowDataNotUsable();
+  void ToggleModelCurve(bool& show, bool possible);
   bool ConfirmAtCursor(const QString& question, const QPoint& global);
   // Registers a translated caption (and hint) of a control or command.
   void Caption(QObject* object, const QString& id, const QString& hint_id = QString());

@@ -147,6 +147,8 @@ class TTransForm {
 
   // Start up to three times, pausing 500 ms after each failed try.
   std::uint8_t StartWithRetries(std::uint8_t u, std::uint8_t i, TCommPortDriver& Comm1);
+  std::uint8_t BeginMeasurement(std::uint8_t SpannungSet, std::uint8_t StromSet, CurveData& Data,
+                                std::vector<char>& buffer, TCommPortDriver& Comm1);
   // Fetch up to three times, pausing 500 ms after each failed try; a frame refused for its
   // size (1) is not fetched again.
   std::uint8_t FetchWithRetries(const std::function<std::uint8_t()>& fetch, Clock& clock);

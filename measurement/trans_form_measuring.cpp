@@ -137,16 +137,25 @@ void TTransForm::ResetRY(CurveData& Data) const {
 
 // ---- The four measurements ----------------------------------------------------------------
 
+// The common start of the three transfers that fetch the curve themselves: an empty curve, the
+// receive buffer, the start command with its retries and the second the instrument needs
+// afterwards (waited also after a failed start).
+std::uint8_t TTransForm::BeginMeasurement(std::uint8_t SpannungSet, std::uint8_t StromSet,
+                                          CurveData& Data, std::vector<char>& buffer,
+                                          TCommPortDriver& Comm1) {
+  Data.Anzahl = 0;
+  if (!AllocateBuffer(buffer, kMeasureBufferSize)) return TransferResult::NotDone;
+  ZeroCurve(Data);
+  const std::uint8_t start = StartWithRetries(SpannungSet, StromSet, Comm1);
+  WaitWithMessages(Comm1.GetClock(), 1000);
+  return start;
+}
+
 std::uint8_t TTransForm::MachMessung(std::uint8_t SpannungSet, std::uint8_t StromSet,
                                      CurveData& Data, TCommPortDriver& Comm1) {
   Clock& clock = Comm1.GetClock();
-  Data.Anzahl = 0;
   std::vector<char> buffer;
-  if (!AllocateBuffer(buffer, kMeasureBufferSize)) return TransferResult::NotDone;
-  ZeroCurve(Data);
-
-  const std::uint8_t start = StartWithRetries(SpannungSet, StromSet, Comm1);
-  WaitWithMessages(clock, 1000);
+  const std::uint8_t start = BeginMeasurement(SpannungSet, StromSet, Data, buffer, Comm1);
   if (start != TransferResult::Done) return start;
 
   const std::uint8_t fetched =
@@ -159,13 +168,8 @@ std::uint8_t TTransForm::MachMessung(std::uint8_t SpannungSet, std::uint8_t Stro
 std::uint8_t TTransForm::MachMessung2(std::uint8_t SpannungSet, std::uint8_t StromSet,
                                       CurveData& Data, TCommPortDriver& Comm1) {
   Clock& clock = Comm1.GetClock();
-  Data.Anzahl = 0;
   std::vector<char> buffer;
-  if (!AllocateBuffer(buffer, kMeasureBufferSize)) return TransferResult::NotDone;
-  ZeroCurve(Data);
-
-  const std::uint8_t start = StartWithRetries(SpannungSet, StromSet, Comm1);
-  WaitWithMessages(clock, 1000);
+  const std::uint8_t start = BeginMeasurement(SpannungSet, StromSet, Data, buffer, Comm1);
   if (start != TransferResult::Done) return start;
 
   const std::uint8_t fetched =
@@ -181,13 +185,8 @@ std::uint8_t TTransForm::MachMessung2(std::uint8_t SpannungSet, std::uint8_t Str
 std::uint8_t TTransForm::MachMessung3(std::uint8_t SpannungSet, std::uint8_t StromSet,
                                       CurveData& Data, TCommPortDriver& Comm1) {
   Clock& clock = Comm1.GetClock();
-  Data.Anzahl = 0;
   std::vector<char> buffer;
-  if (!AllocateBuffer(buffer, kMeasureBufferSize)) return TransferResult::NotDone;
-  ZeroCurve(Data);
-
-  const std::uint8_t start = StartWithRetries(SpannungSet, StromSet, Comm1);
-  WaitWithMessages(clock, 1000);
+  const std::uint8_t start = BeginMeasurement(SpannungSet, StromSet, Data, buffer, Comm1);
   if (start != TransferResult::Done) return start;
 
   std::size_t length = 0;
