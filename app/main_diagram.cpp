@@ -159,18 +159,24 @@ void MainDiagram::TickLabel(Tsp_Axis* axis, double value, QString& text) const {
                           point.isEmpty() ? QLatin1Char('.') : point[0]);
 }
 
-void MainDiagram::InitSeries() {
+void MainDiagram::SetLegendsAndCaptions(const QString& nominal_legend, const QString& noct_legend) {
   const MainWindowServices& t = services_;
   Series(kMeasured).SetLegend(t.GetTextOrDefault(u"IUCurve"));
   Series(kPower).SetLegend(t.GetTextOrDefault(u"PCurve"));
   Series(kModel).SetLegend(t.GetTextOrDefault(u"EffCurve"));
   Series(kSTC).SetLegend(t.GetTextOrDefault(u"STCCurve"));
   Series(kMPP).SetLegend(t.GetTextOrDefault(u"MPP mark"));
-  Series(kNominal).SetLegend(t.GetTextOrDefault(u"NomCurve"));
-  Series(kNOCT).SetLegend(t.GetTextOrDefault(u"IDS_132"));
+  Series(kNominal).SetLegend(nominal_legend);
+  Series(kNOCT).SetLegend(noct_legend);
   plot_.LeftAxis()->SetCaption(t.GetTextOrDefault(u"StromAchse"));
   plot_.RightAxis()->SetCaption(t.GetTextOrDefault(u"LeistungsAchse"));
   plot_.BottomAxis()->SetCaption(t.GetTextOrDefault(u"SpannungsAchse"));
+}
+
+void MainDiagram::InitSeries() {
+  // Until the first drawing the last two series carry their first-showing legends.
+  SetLegendsAndCaptions(services_.GetTextOrDefault(u"NomCurve"),
+                        services_.GetTextOrDefault(u"IDS_132"));
   for (auto& s : series_)
     s->SetActive(false);
   Series(kMeasured).Clear();
@@ -196,19 +202,10 @@ void MainDiagram::Fill() {
   for (auto& line : series_)
     line->SetLockInvalidate(true);
 
-  Series(kMeasured).SetLegend(t.GetTextOrDefault(u"IUCurve"));
-  Series(kPower).SetLegend(t.GetTextOrDefault(u"PCurve"));
-  Series(kModel).SetLegend(t.GetTextOrDefault(u"EffCurve"));
-  Series(kSTC).SetLegend(t.GetTextOrDefault(u"STCCurve"));
-  Series(kMPP).SetLegend(t.GetTextOrDefault(u"MPP mark"));
-  Series(kNominal).SetLegend(t.GetTextOrDefault(u"NennKurve"));
-  Series(kNOCT).SetLegend(t.GetTextOrDefault(u"IDS_134"));
+  SetLegendsAndCaptions(t.GetTextOrDefault(u"NennKurve"), t.GetTextOrDefault(u"IDS_134"));
   Tsp_Axis& left = *plot_.LeftAxis();
   Tsp_Axis& right = *plot_.RightAxis();
   Tsp_Axis& bottom = *plot_.BottomAxis();
-  left.SetCaption(t.GetTextOrDefault(u"StromAchse"));
-  right.SetCaption(t.GetTextOrDefault(u"LeistungsAchse"));
-  bottom.SetCaption(t.GetTextOrDefault(u"SpannungsAchse"));
 
   for (Tsp_Axis* axis : {&left, &right, &bottom}) {
     axis->SetAutoMin(s.GrafikAnpassen);

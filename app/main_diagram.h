@@ -48,6 +48,7 @@ class MainDiagram {
   // Legends and axis captions as the window is first shown: every series inactive, the
   // measured one active only when the record holds points.
   void InitSeries();
+  void SetLegendsAndCaptions(const QString& nominal_legend, const QString& noct_legend);
 
   // Turns the display switches into what can be shown: no model or STC curve without
   // calculation, no nominal curve without a comparison module, no legend without points.
