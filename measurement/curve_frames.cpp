@@ -3,40 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "measurement/byte_fields.h"
 #include "measurement/crc32c.h"
 
 namespace dravik {
 
 namespace {
-std::uint16_t WordAt(std::string_view b, std::size_t at) {
-  return static_cast<std::uint16_t>(static_cast<std::uint8_t>(b[at]) |
-                                    (static_cast<std::uint8_t>(b[at + 1]) << 8));
-}
-
-std::uint32_t DWordAt(std::string_view b, std::size_t at) {
-  std::uint32_t v = 0;
-  for (std::size_t i = 0; i < 4; ++i)
-    v |= std::uint32_t{static_cast<std::uint8_t>(b[at + i])} << (8 * i);
-  return v;
-}
-
-float SingleAt(std::string_view b, std::size_t at) {
-  float v;
-  std::memcpy(&v, b.data() + at, sizeof v);
-  return v;
-}
-
 float Real48At(std::string_view b, std::size_t at) {
   return static_cast<float>(Real48ToDouble(b.substr(at, 6)));
-}
-
-// A short string field of capacity N, taken as it stands (a length above N counts as N).
-template <std::size_t N>
-ShortString<N> ShortStringAt(std::string_view b, std::size_t at) {
-  ShortString<N> s;
-  std::memcpy(&s, b.data() + at, sizeof s);
-  if (s.len > N) s.len = N;
-  return s;
 }
 
 // A cell-type index of the instrument; out of range counts as the first type.
@@ -48,8 +22,8 @@ Str20 CellType(std::uint8_t index) {
 
 void TakePoints(std::string_view b, std::size_t at, std::size_t n, CurveData& out) {
   for (std::size_t k = 0; k <= n; ++k) {
-    out.DataU[k] = SingleAt(b, at + 8 * k);
-    out.DataI[k] = SingleAt(b, at + 8 * k + 4);
+    out.DataU[k] = ValueAt<float>(b, at + 8 * k);
+    out.DataI[k] = ValueAt<float>(b, at + 8 * k + 4);
   }
 }
 

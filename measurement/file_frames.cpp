@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "measurement/ascii_ansi.h"
+#include "measurement/byte_fields.h"
 #include "measurement/trans_form.h"
 
 namespace dravik {
@@ -26,20 +27,6 @@ bool HexWord(std::string_view text, int& value) {
     value = value * 16 + digit;
   }
   return true;
-}
-
-template <std::size_t N>
-ShortString<N> ShortStringAt(std::string_view b, std::size_t at) {
-  ShortString<N> s;
-  std::memcpy(&s, b.data() + at, sizeof s);
-  if (s.len > N) s.len = N;
-  return s;
-}
-
-double DoubleAt(std::string_view b, std::size_t at) {
-  double v;
-  std::memcpy(&v, b.data() + at, sizeof v);
-  return v;
 }
 
 Str50 OemToAnsi(const Str50& text) {
@@ -96,8 +83,7 @@ std::vector<FileListEntry> ParseFileList(std::string_view reply) {
 // ---- Whole measurement record -------------------------------------------------------------
 
 std::uint16_t FrameLengthWord(std::string_view frame) {
-  return static_cast<std::uint16_t>(static_cast<std::uint8_t>(frame[0]) |
-                                    (static_cast<std::uint8_t>(frame[1]) << 8));
+  return WordAt(frame, 0);
 }
 
 void TakeApartFileRecord(std::string_view frame, bool current_record, MessDatenTyp02& Data) {
@@ -110,10 +96,10 @@ void TakeApartFileRecord(std::string_view frame, bool current_record, MessDatenT
     std::memcpy(record, body.data(), kOlderTeil);
     Data.Teil.Assign(ShortStringAt<20>(body, kOlderTeil).Bytes());
     Data.DatumDerMessung = ShortStringAt<20>(body, kOlderDatum);
-    Data.Voc = DoubleAt(body, kOlderVoc);
-    Data.Isc = DoubleAt(body, kOlderVoc + 8);
-    Data.Im = DoubleAt(body, kOlderVoc + 16);
-    Data.Um = DoubleAt(body, kOlderVoc + 24);
+    Data.Voc = ValueAt<double>(body, kOlderVoc);
+    Data.Isc = ValueAt<double>(body, kOlderVoc + 8);
+    Data.Im = ValueAt<double>(body, kOlderVoc + 16);
+    Data.Um = ValueAt<double>(body, kOlderVoc + 24);
   }
   std::memset(record + offsetof(MessDatenTyp02, Bemerkung), 0, sizeof(CharArr255));
   // The instrument keeps these texts in its own code page.

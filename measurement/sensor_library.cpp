@@ -3,19 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "measurement/byte_fields.h"
+
 namespace dravik {
 
 namespace {
 constexpr std::size_t kSensors = 10;
 constexpr std::string_view kNoCalibrationDate = "01.01.1900";
-
-template <std::size_t N>
-ShortString<N> ShortStringAt(std::string_view b, std::size_t at) {
-  ShortString<N> s;
-  std::memcpy(&s, b.data() + at, sizeof s);
-  if (s.len > N) s.len = N;
-  return s;
-}
 
 // The record's own bytes of one field, for the payloads that carry it unchanged.
 std::string_view Field(const SensorDataType& Data, std::size_t offset, std::size_t size) {
@@ -35,9 +29,7 @@ void TakeApartSensorLibrary(std::string_view b, std::size_t received,
                             const SensorLibraryLayout& layout, SensorDataType& Data) {
   Data.AktSensor = static_cast<std::uint8_t>(b[0]);
   for (std::size_t k = 0; k < kSensors; ++k) {
-    float factor;
-    std::memcpy(&factor, b.data() + 2 + 4 * k, sizeof factor);
-    Data.Faktor[k] = factor;
+    Data.Faktor[k] = ValueAt<float>(b, 2 + 4 * k);
     Data.Name[k] = ShortStringAt<20>(b, 42 + 21 * k);
   }
   for (std::size_t k = 0; k < kSensors; ++k) {
@@ -61,9 +53,7 @@ void TakeApartSensorLibrary(std::string_view b, std::size_t received,
   if (!layout.extended) return;
 
   for (std::size_t k = 0; k < kSensors; ++k) {
-    float cti;
-    std::memcpy(&cti, b.data() + at + 4 * k, sizeof cti);
-    Data.SensorcTI[k] = cti;
+    Data.SensorcTI[k] = ValueAt<float>(b, at + 4 * k);
   }
   at += 4 * kSensors;
   for (std::size_t k = 0; k < kSensors; ++k) {

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <new>
 
+#include "measurement/byte_fields.h"
 #include "measurement/firmware_gates.h"
 #include "measurement/reply_reader.h"
 
@@ -197,9 +198,9 @@ std::uint8_t TTransForm::HolTempStrahl_2(float& SensTemp, float& ModTemp, float&
   if (reader.Read() != ReplyReader::End::Complete) return TransferResult::TimeOut;
   // Three Singles: sensor temperature, module temperature, irradiance.
   const std::string_view reply = reader.Bytes();
-  std::memcpy(&SensTemp, reply.data(), 4);
-  std::memcpy(&ModTemp, reply.data() + 4, 4);
-  std::memcpy(&Strahl, reply.data() + 8, 4);
+  SensTemp = ValueAt<float>(reply, 0);
+  ModTemp = ValueAt<float>(reply, 4);
+  Strahl = ValueAt<float>(reply, 8);
   return TransferResult::Done;
 }
 

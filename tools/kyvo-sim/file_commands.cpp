@@ -3,6 +3,7 @@
 // file store, the module and mission lists read back from it, and the sensor library.
 #include <memory>
 
+#include "measurement/byte_fields.h"
 #include "measurement/crc32c.h"
 #include "measurement/firmware_gates.h"
 #include "tools/kyvo-sim/sim_file_frames.h"
@@ -17,13 +18,6 @@ std::string Upper(std::string_view text) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
   return s;
-}
-
-std::uint32_t DWordAt(std::string_view b, std::size_t at) {
-  std::uint32_t v = 0;
-  for (std::size_t i = 0; i < 4; ++i)
-    v |= std::uint32_t{static_cast<std::uint8_t>(b[at + i])} << (8 * i);
-  return v;
 }
 
 bool FaultIs(const Simulator& s, Fault::Kind kind) {
@@ -95,8 +89,9 @@ std::size_t TakeUploadBytes(Simulator& s, Upload& u, std::string_view in) {
   while (taken < in.size() && u.trailer.size() < 8)
     u.trailer.push_back(in[taken++]);
   if (u.trailer.size() == 8) {
-    const std::uint32_t crc = DWordAt(u.trailer, 0);
-    const bool right = crc == dravik::Crc32(u.data) && DWordAt(u.trailer, 4) == (crc ^ 0x0A0A0A0Au);
+    const std::uint32_t crc = dravik::DWordAt(u.trailer, 0);
+    const bool right =
+        crc == dravik::Crc32(u.data) && dravik::DWordAt(u.trailer, 4) == (crc ^ 0x0A0A0A0Au);
     if (right && !u.reject) {
       Keep(s, u);
     } else {
