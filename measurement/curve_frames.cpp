@@ -13,10 +13,10 @@ float Real48At(std::string_view b, std::size_t at) {
   return static_cast<float>(Real48ToDouble(b.substr(at, 6)));
 }
 
-// A cell-type index of the instrument; out of range counts as the first type.
+// A cell-type index of the instrument as a fresh field, zeros after the text.
 Str20 CellType(std::uint8_t index) {
   Str20 s{};
-  s.Assign(ZellTypNamen[index < ZellTypNamen.size() ? index : 0]);
+  s.Assign(CellTypeName(index));
   return s;
 }
 

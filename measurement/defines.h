@@ -282,6 +282,19 @@ inline constexpr std::array<double, 4> StromBereiche = {5, 10, 20, 40};
 inline constexpr std::array<std::string_view, 13> ZellTypNamen = {
     "mono", "poly", "a-Si", "CdTe", "CIS/CIGS", "GaAs",           "EFG",
     "DSSC", "HIT",  "Apex", "band", "ribbon",   "Triple Junction"};
+// The cell type of an index from an instrument frame or an old file; an index outside the
+// table counts as the first type.
+inline constexpr std::string_view CellTypeName(std::uint8_t index) {
+  return ZellTypNamen[index < ZellTypNamen.size() ? index : 0];
+}
+// The index of the cell type named `type` (the last equal entry), 0 when none is equal.
+inline constexpr std::uint8_t CellTypeIndex(std::string_view type) {
+  std::uint8_t index = 0;
+  for (std::size_t k = 0; k < ZellTypNamen.size(); ++k) {
+    if (ZellTypNamen[k] == type) index = static_cast<std::uint8_t>(k);
+  }
+  return index;
+}
 
 // Names of the probe kinds, indexed by TSensorTypen.
 inline constexpr std::array<std::string_view, 2> SensorTypNamen = {"Pt1000", "Pt100"};

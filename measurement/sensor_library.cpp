@@ -17,14 +17,6 @@ std::string_view Field(const SensorDataType& Data, std::size_t offset, std::size
 }
 }  // namespace
 
-std::uint8_t CellTypeIndex(std::string_view type) {
-  std::uint8_t index = 0;
-  for (std::size_t k = 0; k < ZellTypNamen.size(); ++k) {
-    if (ZellTypNamen[k] == type) index = static_cast<std::uint8_t>(k);
-  }
-  return index;
-}
-
 void TakeApartSensorLibrary(std::string_view b, std::size_t received,
                             const SensorLibraryLayout& layout, SensorDataType& Data) {
   Data.AktSensor = static_cast<std::uint8_t>(b[0]);
@@ -45,8 +37,7 @@ void TakeApartSensorLibrary(std::string_view b, std::size_t received,
     if (layout.type_texts) {
       Data.SensorTyp[k] = ShortStringAt<20>(b, at + 21 * k);
     } else {
-      const auto index = static_cast<std::uint8_t>(b[at + k]);
-      Data.SensorTyp[k].Assign(ZellTypNamen[index < ZellTypNamen.size() ? index : 0]);
+      Data.SensorTyp[k].Assign(CellTypeName(static_cast<std::uint8_t>(b[at + k])));
     }
   }
   at += layout.type_texts ? 21 * kSensors : kSensors;

@@ -32,7 +32,4 @@ std::string OldestSensorLibraryPayload(const SensorDataType& Data);
 // (6 bytes, zeros after them).
 std::string SensorUploadSizeField(std::size_t size);
 
-// The index of the cell type named `type` (the last equal entry), 0 when none is equal.
-std::uint8_t CellTypeIndex(std::string_view type);
-
 }  // namespace dravik

@@ -29,10 +29,6 @@ ShortString<N> ReadShortString(ByteCursor& cursor) {
   return text;
 }
 
-std::string_view CellTypeName(std::uint8_t index) {
-  return ZellTypNamen[index < ZellTypNamen.size() ? index : 0];
-}
-
 // Point count and the points, shared by layouts A and B: n, then U[0..n], then I[0..n].
 void ReadPoints(ByteCursor& cursor, std::uint16_t n, MessDatenTyp02& m) {
   for (int i = 0; i <= n; ++i)

@@ -58,7 +58,7 @@ dravik::MessDatenTyp02 MeasurementRecord(const Measurement& m,
   dravik::ModulSensorTyp& s = r.ModSens;
   s.ObjectNumber = m.sensor.object_number;
   s.SensorName.Assign(m.sensor.name);
-  s.SensorTyp.Assign(dravik::ZellTypNamen[m.sensor.cell_type < 13 ? m.sensor.cell_type : 0]);
+  s.SensorTyp.Assign(dravik::CellTypeName(m.sensor.cell_type));
   s.SensorKalFakt = m.sensor.calibration;
   s.SensorKalDat.Assign(m.sensor.calibration_date);
   s.SensorctI = static_cast<float>(m.sensor.cti);
@@ -66,7 +66,7 @@ dravik::MessDatenTyp02 MeasurementRecord(const Measurement& m,
   s.XTSensTyp = dravik::Pt1000;
   dravik::ModulRecTyp& mod = s.Modul;
   mod.mName.Assign(m.module.name);
-  mod.mTyp.Assign(dravik::ZellTypNamen[m.module.cell_type < 13 ? m.module.cell_type : 0]);
+  mod.mTyp.Assign(dravik::CellTypeName(m.module.cell_type));
   mod.mIsc0 = static_cast<float>(m.module.isc);
   mod.mUoc0 = static_cast<float>(m.module.uoc);
   mod.mIm0 = static_cast<float>(m.module.impp);
@@ -161,11 +161,7 @@ std::string SensorLibraryReply(const dravik::SensorDataType& l, std::string_view
     out += Bytes(l, offsetof(dravik::SensorDataType, SensorTyp), 210);
   } else {
     for (std::size_t k = 0; k < kSensors; ++k) {
-      std::uint8_t index = 0;
-      for (std::size_t t = 0; t < dravik::ZellTypNamen.size(); ++t) {
-        if (l.SensorTyp[k] == dravik::ZellTypNamen[t]) index = static_cast<std::uint8_t>(t);
-      }
-      PutByte(out, index);
+      PutByte(out, dravik::CellTypeIndex(l.SensorTyp[k].Bytes()));
     }
   }
   if (Extended(firmware)) {
@@ -195,7 +191,7 @@ void TakeSensorUpload(std::string_view p, dravik::SensorDataType& l) {
   } else {
     for (std::size_t k = 0; k < kSensors; ++k) {
       const auto index = static_cast<std::uint8_t>(p[at + k]);
-      l.SensorTyp[k].Assign(dravik::ZellTypNamen[index < 13 ? index : 0]);
+      l.SensorTyp[k].Assign(dravik::CellTypeName(index));
     }
     at += kSensors;
   }
