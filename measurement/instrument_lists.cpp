@@ -22,12 +22,17 @@ std::string Converted(std::string_view text, QByteArray (*convert)(QByteArrayVie
 
 // ---- Uploads --------------------------------------------------------------------------------
 
+std::string UploadSizeField(std::size_t size) {
+  const std::string digits = std::to_string(size).substr(0, 6);
+  std::string field(1, static_cast<char>(digits.size()));
+  field += digits;
+  field.append(6 - digits.size(), '\0');
+  return field;
+}
+
 std::string UploadHeader(bool to_system_path, std::size_t size, std::string_view name) {
   std::string header = to_system_path ? "SS" : "SF";
-  const std::string digits = std::to_string(size).substr(0, 6);
-  header.push_back(static_cast<char>(digits.size()));
-  header += digits;
-  header.append(6 - digits.size(), '\0');
+  header += UploadSizeField(size);
   header.push_back(static_cast<char>(std::min<std::size_t>(name.size(), 255)));
   const std::string_view shown = name.substr(0, 12);
   header += shown;

@@ -22,9 +22,13 @@ inline constexpr std::size_t kUploadBlockSize = 1000;
 inline constexpr std::size_t kMaxUploadSize = 300000;
 inline constexpr std::uint32_t kUploadCrcMask = 0x0A0A0A0A;
 
-// "SF" (a data file) or "SS" (a file for the instrument's system path), the number of digits
-// of the size, the size in decimal (6 bytes, zeros after the digits), the whole length of the
-// name, its first 12 characters (zeros after a shorter one), ";". `name` is in ANSI bytes.
+// The size as uploads announce it (also between "GO" and ";" of the sensor library): the
+// number of its decimal digits, then the digits (6 bytes, zeros after them).
+std::string UploadSizeField(std::size_t size);
+
+// "SF" (a data file) or "SS" (a file for the instrument's system path), the size field, the
+// whole length of the name, its first 12 characters (zeros after a shorter one), ";". `name`
+// is in ANSI bytes.
 std::string UploadHeader(bool to_system_path, std::size_t size, std::string_view name);
 
 // The CRC-32 of the file bytes and that CRC XOR 0A0A0A0A, little endian.

@@ -95,12 +95,4 @@ std::string OldestSensorLibraryPayload(const SensorDataType& Data) {
   return out;
 }
 
-std::string SensorUploadSizeField(std::size_t size) {
-  const std::string digits = std::to_string(size).substr(0, 6);
-  std::string field(1, static_cast<char>(digits.size()));
-  field += digits;
-  field.append(6 - digits.size(), '\0');
-  return field;
-}
-
 }  // namespace dravik

@@ -28,8 +28,4 @@ std::string SensorLibraryPayload(const SensorDataType& Data, const SensorLibrary
 // names, type index bytes.
 std::string OldestSensorLibraryPayload(const SensorDataType& Data);
 
-// The header bytes between "GO" and ";": the number of digits of `size`, then its digits
-// (6 bytes, zeros after them).
-std::string SensorUploadSizeField(std::size_t size);
-
 }  // namespace dravik

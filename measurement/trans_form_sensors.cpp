@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "measurement/firmware_gates.h"
+#include "measurement/instrument_lists.h"
 #include "measurement/reply_reader.h"
 #include "measurement/sensor_library.h"
 #include "measurement/trans_form.h"
@@ -15,7 +16,7 @@ namespace {
 // "GO", the size field byte by byte, ";". The instrument does not acknowledge.
 bool SendSensorUploadHeader(TCommPortDriver& comm, std::size_t size) {
   bool ok = comm.SendString("GO");
-  for (char c : SensorUploadSizeField(size))
+  for (char c : UploadSizeField(size))
     ok = comm.SendChar(c) && ok;
   return comm.SendChar(';') && ok;
 }

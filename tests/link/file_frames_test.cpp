@@ -267,12 +267,12 @@ TEST(SensorLibrary, PayloadLengthsAndTheDefaultCoefficientOfOlderLayouts) {
         EXPECT_EQ(payload.substr(payload.size() - 60 + 6 * k, 6), Hex("fca9f1d24d62")) << k;
     }
   }
-  EXPECT_EQ(SensorUploadSizeField(261), std::string("\x03"
-                                                    "261\0\0\0",
-                                                    7));
-  EXPECT_EQ(SensorUploadSizeField(0), std::string("\x01"
-                                                  "0\0\0\0\0\0",
-                                                  7));
+  EXPECT_EQ(UploadSizeField(261), std::string("\x03"
+                                              "261\0\0\0",
+                                              7));
+  EXPECT_EQ(UploadSizeField(0), std::string("\x01"
+                                            "0\0\0\0\0\0",
+                                            7));
 }
 
 TEST(SensorLibrary, OldestPayloadRepeatsTheFirstByteOfTheFirstFactor) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "link_fixture.h"
+#include "measurement/instrument_lists.h"
 #include "measurement/sensor_library.h"
 
 namespace dravik::testing {
@@ -120,7 +121,7 @@ TEST_F(SensorTransferTest, SentInEachLayoutAndReadBack) {
     sim.ClearLog();
     Library() = SensorDataType{};
     EXPECT_EQ(link.SendSensorData2(sent, *comm), TransferResult::Done);
-    const std::string header = "GO" + SensorUploadSizeField(c.size) + ";";
+    const std::string header = "GO" + UploadSizeField(c.size) + ";";
     ASSERT_EQ(sim.Received().size(), header.size() + c.size + 1);
     EXPECT_EQ(sim.Received().substr(0, header.size()), header);
     // One byte more than the size names; beyond the built payload only zeros go.
