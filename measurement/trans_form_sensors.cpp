@@ -13,12 +13,25 @@
 namespace dravik {
 
 namespace {
-// "GO", the size field byte by byte, ";". The instrument does not acknowledge.
-bool SendSensorUploadHeader(TCommPortDriver& comm, std::size_t size) {
+// "GO", the size field byte by byte, ";", then the payload. The instrument does not
+// acknowledge; the outcome is shown in a box.
+std::uint8_t SendSensorUpload(MainWindowServices& ui, TCommPortDriver& comm, std::size_t size,
+                              std::string_view payload) {
   bool ok = comm.SendString("GO");
   for (char c : UploadSizeField(size))
     ok = comm.SendChar(c) && ok;
-  return comm.SendChar(';') && ok;
+  const bool header_sent = comm.SendChar(';') && ok;
+  const std::size_t written = header_sent ? comm.SendData(payload.data(), payload.size()) : 0;
+  if (written < payload.size()) {
+    ui.MessageDlg(QStringLiteral("Transfer Error!"), MsgDlgType::Error, mbOK);
+    ui.SetStatusText(0, QString());
+    return TransferResult::AttemptsUsedUp;
+  }
+  comm.GetClock().ProcessEvents(PumpMode::AllEvents);
+  ui.MessageDlg(ui.WindowText(u"TTransForm", u"SensorDataTransferred"), MsgDlgType::Information,
+                mbOK);
+  ui.SetStatusText(0, QString());
+  return TransferResult::Done;
 }
 }  // namespace
 
@@ -50,18 +63,7 @@ std::uint8_t TTransForm::HolSensorData(const GeraeteDatenTyp&, SensorDataType& D
 
 std::uint8_t TTransForm::SendSensorData(const SensorDataType& Data, TCommPortDriver& Comm1) {
   const std::string payload = OldestSensorLibraryPayload(Data);  // 262 bytes, size 261
-  const bool header_sent = SendSensorUploadHeader(Comm1, payload.size() - 1);
-  const std::size_t written = header_sent ? Comm1.SendData(payload.data(), payload.size()) : 0;
-  if (written < payload.size()) {
-    Services().MessageDlg(QStringLiteral("Transfer Error!"), MsgDlgType::Error, mbOK);
-    ShowStatus(QString());
-    return TransferResult::AttemptsUsedUp;
-  }
-  Comm1.GetClock().ProcessEvents(PumpMode::AllEvents);
-  Services().MessageDlg(Services().WindowText(u"TTransForm", u"SensorDataTransferred"),
-                        MsgDlgType::Information, mbOK);
-  ShowStatus(QString());
-  return TransferResult::Done;
+  return SendSensorUpload(Services(), Comm1, payload.size() - 1, payload);
 }
 
 std::uint8_t TTransForm::SendSensorData2(const SensorDataType& Data, TCommPortDriver& Comm1) {
@@ -73,19 +75,8 @@ std::uint8_t TTransForm::SendSensorData2(const SensorDataType& Data, TCommPortDr
   if (!AllocateBuffer(buffer, std::max(count, kSensorBufferSize))) return TransferResult::NotDone;
   const std::string payload = SensorLibraryPayload(Data, layout);
   std::memcpy(buffer.data(), payload.data(), std::min(payload.size(), buffer.size()));
-
-  const bool header_sent = SendSensorUploadHeader(Comm1, layout.upload_size);
-  const std::size_t written = header_sent ? Comm1.SendData(buffer.data(), count) : 0;
-  if (written < count) {
-    Services().MessageDlg(QStringLiteral("Transfer Error!"), MsgDlgType::Error, mbOK);
-    ShowStatus(QString());
-    return TransferResult::AttemptsUsedUp;
-  }
-  Comm1.GetClock().ProcessEvents(PumpMode::AllEvents);
-  Services().MessageDlg(Services().WindowText(u"TTransForm", u"SensorDataTransferred"),
-                        MsgDlgType::Information, mbOK);
-  ShowStatus(QString());
-  return TransferResult::Done;
+  return SendSensorUpload(Services(), Comm1, layout.upload_size,
+                          std::string_view(buffer.data(), count));
 }
 
 }  // namespace dravik
