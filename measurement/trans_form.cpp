@@ -266,6 +266,32 @@ std::string AnsiCommand(const QString& text) {
   return QStringToAnsi(text).toStdString();
 }
 
+std::uint8_t ReceiveResult(ReplyReader::End end, std::uint8_t refused) {
+  switch (end) {
+    case ReplyReader::End::Complete:
+      return TransferResult::Done;
+    case ReplyReader::End::TimeOut:
+      return TransferResult::TimeOut;
+    case ReplyReader::End::Refused:
+      return refused;
+    case ReplyReader::End::Overflow:
+      break;
+  }
+  return TransferResult::ReceiveFailed;
+}
+
+std::uint8_t CrcResult(CrcCheck check) {
+  switch (check) {
+    case CrcCheck::Ok:
+      return TransferResult::Done;
+    case CrcCheck::ComplementWrong:
+      return TransferResult::AttemptsUsedUp;
+    case CrcCheck::CrcWrong:
+      break;
+  }
+  return TransferResult::CrcWrong;
+}
+
 bool AllocateBuffer(std::vector<char>& buffer, std::size_t size) {
   try {
     buffer.assign(size, 0);

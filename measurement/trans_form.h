@@ -14,6 +14,7 @@
 #include "measurement/curve_frames.h"
 #include "measurement/defines.h"
 #include "measurement/measurement_state.h"
+#include "measurement/reply_reader.h"
 #include "measurement/transfer_result.h"
 #include "measurement/util.h"
 #include "platform/comm_port_driver.h"
@@ -189,6 +190,11 @@ std::string_view TrimControlAndBlanks(std::string_view text);
 std::string AnsiCommand(const QString& text);
 // Letters a..z upper-cased, every other byte kept.
 std::string UpperAsciiLetters(std::string_view text);
+// The result of a receive: 0 complete, 3 time-out, `refused` for a refused frame, 7 for one
+// that ran past the buffer.
+std::uint8_t ReceiveResult(ReplyReader::End end, std::uint8_t refused);
+// The result of a CRC trailer check: 0 right, 5 wrong complement, 6 wrong CRC.
+std::uint8_t CrcResult(CrcCheck check);
 // A zero-filled receive buffer; false when it cannot be had.
 bool AllocateBuffer(std::vector<char>& buffer, std::size_t size);
 // Waits for the one-byte prompt (">" or "<"), throwing other bytes away; `busy` waits

@@ -122,14 +122,8 @@ std::uint8_t TTransForm::HolDatei_4(const QString& FName, MessDatenTyp02& Data,
   }
 
   const std::string_view frame = reader.Bytes().substr(0, frame_length);
-  switch (CheckCrcTrailer(frame)) {
-    case CrcCheck::Ok:
-      break;
-    case CrcCheck::ComplementWrong:
-      return TransferResult::AttemptsUsedUp;
-    case CrcCheck::CrcWrong:
-      return TransferResult::CrcWrong;
-  }
+  const std::uint8_t checked = CrcResult(CheckCrcTrailer(frame));
+  if (checked != TransferResult::Done) return checked;
   // A record of more points than it holds would replace the measurement with one that no
   // reader takes back once it is saved.
   const std::string_view count =
@@ -167,14 +161,8 @@ std::uint8_t TTransForm::HolFile(const QString& FName, std::span<char> Data,
     if (r.Count() == r.expected && Comm1.CountRX() > 0) r.expected += 65536;
     return true;
   };
-  switch (reader.Read()) {
-    case ReplyReader::End::Complete:
-      return TransferResult::Done;
-    case ReplyReader::End::TimeOut:
-      return TransferResult::TimeOut;
-    default:
-      return TransferResult::ReceiveFailed;  // longer than the caller's buffer
-  }
+  // A file longer than the caller's buffer fails.
+  return ReceiveResult(reader.Read(), TransferResult::ReceiveFailed);
 }
 
 // ---- Deletion ("DF") ------------------------------------------------------------------------

@@ -20,20 +20,6 @@ std::string_view View(const std::vector<char>& buffer) {
   return std::string_view(buffer.data(), buffer.size());
 }
 
-std::uint8_t ReceiverResult(ReplyReader::End end, std::uint8_t refused) {
-  switch (end) {
-    case ReplyReader::End::Complete:
-      return TransferResult::Done;
-    case ReplyReader::End::TimeOut:
-      return TransferResult::TimeOut;
-    case ReplyReader::End::Refused:
-      return refused;
-    case ReplyReader::End::Overflow:
-      break;
-  }
-  return TransferResult::ReceiveFailed;
-}
-
 constexpr std::string_view kCurrentMeasurementFile = "currmeas.tmp";
 
 // The "RB;" and "RX;" frames are read whole, whatever count they announce, so that nothing of
@@ -54,7 +40,7 @@ std::uint8_t ReadWholeCurveFrame(ReplyReader& reader, std::size_t (*length)(std:
       CurvePointIndex(reader.Bytes()) > kMaxAnnouncedIndex) {
     return TransferResult::ReceiveFailed;
   }
-  return ReceiverResult(end, TransferResult::ReceiveFailed);
+  return ReceiveResult(end, TransferResult::ReceiveFailed);
 }
 }  // namespace
 
@@ -274,20 +260,14 @@ std::uint8_t TTransForm::HolDatei_3(const QString& FName, CurveData& Data, TComm
   };
   const ReplyReader::End end = reader.Read();
   ShowStatus(QString());
-  const std::uint8_t received = ReceiverResult(end, TransferResult::ReceiveFailed);
+  const std::uint8_t received = ReceiveResult(end, TransferResult::ReceiveFailed);
   if (received != TransferResult::Done) return received;
   if (CurvePointIndex(reader.Bytes()) > kMaxPointIndex) return TransferResult::NotDone;
 
   const std::string_view frame = reader.Bytes().substr(0, reader.expected);
   if (MitCRC) {
-    switch (CheckCrcTrailer(frame)) {
-      case CrcCheck::Ok:
-        break;
-      case CrcCheck::ComplementWrong:
-        return TransferResult::AttemptsUsedUp;
-      case CrcCheck::CrcWrong:
-        return TransferResult::CrcWrong;
-    }
+    const std::uint8_t checked = CrcResult(CheckCrcTrailer(frame));
+    if (checked != TransferResult::Done) return checked;
   }
   // Always the standard layout here, whatever the firmware.
   if (!TakeApartRY(frame, false, Data)) return TransferResult::NotDone;
@@ -356,7 +336,7 @@ std::uint8_t TTransForm::RetrieveDataBinary_3(std::span<char> Data, TCommPortDri
   Ziel = reader.expected;
   ShowStatus(QString());
   if (end == ReplyReader::End::Complete) Comm1.FlushBuffers(true, false);
-  return ReceiverResult(end, TransferResult::UnexpectedReply);
+  return ReceiveResult(end, TransferResult::UnexpectedReply);
 }
 
 }  // namespace dravik

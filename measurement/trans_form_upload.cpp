@@ -159,16 +159,9 @@ std::uint8_t TTransForm::HolModulData(const GeraeteDatenTyp&, ModulListenTyp& Da
     if (r.Count() == 1) r.expected = ModuleListReplyLength(static_cast<std::uint8_t>(r.Bytes()[0]));
     return true;
   };
-  const ReplyReader::End end = reader.Read();
+  const std::uint8_t received = ReceiveResult(reader.Read(), TransferResult::ReceiveFailed);
   ShowStatus(QString());
-  switch (end) {
-    case ReplyReader::End::Complete:
-      break;
-    case ReplyReader::End::TimeOut:
-      return TransferResult::TimeOut;
-    default:
-      return TransferResult::ReceiveFailed;  // beyond the buffer
-  }
+  if (received != TransferResult::Done) return received;  // also a reply beyond the buffer
   TakeModuleList(reader.Bytes().substr(0, reader.expected), Data);
   return TransferResult::Done;
 }
@@ -213,16 +206,9 @@ std::uint8_t TTransForm::HolMissionData(MissionDataType& MissionData, TCommPortD
     if (r.Count() == 2) r.expected = std::size_t{FrameLengthWord(r.Bytes())} + 2;
     return true;
   };
-  const ReplyReader::End end = reader.Read();
+  const std::uint8_t received = ReceiveResult(reader.Read(), TransferResult::ReceiveFailed);
   ShowStatus(QString());
-  switch (end) {
-    case ReplyReader::End::Complete:
-      break;
-    case ReplyReader::End::TimeOut:
-      return TransferResult::TimeOut;
-    default:
-      return TransferResult::ReceiveFailed;  // beyond the buffer
-  }
+  if (received != TransferResult::Done) return received;  // also a reply beyond the buffer
 
   ListBox1.clear();
   MissionData.TotalEntries = 0;
