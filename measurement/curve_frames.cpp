@@ -27,6 +27,15 @@ void TakePoints(std::string_view b, std::size_t at, std::size_t n, CurveData& ou
   }
 }
 
+// Offsets 2..27, common to "RX;" and "RY;".
+void TakeMeteo(std::string_view b, CurveData& out) {
+  out.Temperatur = Real48At(b, 2);
+  out.Strahlung = Real48At(b, 8);
+  out.StrahlVor = Real48At(b, 14);
+  out.StrahlNach = Real48At(b, 20);
+  out.StrahlungSchwankt = WordAt(b, 26) != 0;
+}
+
 bool Fits(std::string_view frame, std::size_t length) {
   return frame.size() >= 2 && CurvePointIndex(frame) <= kMaxPointIndex && frame.size() >= length;
 }
@@ -81,11 +90,7 @@ bool TakeApartRX(std::string_view b, CurveData& out) {
   if (b.size() < 2 || !Fits(b, CurveFrameRXLength(CurvePointIndex(b)))) return false;
   const std::uint16_t n = CurvePointIndex(b);
   out.Anzahl = n;
-  out.Temperatur = Real48At(b, 2);
-  out.Strahlung = Real48At(b, 8);
-  out.StrahlVor = Real48At(b, 14);
-  out.StrahlNach = Real48At(b, 20);
-  out.StrahlungSchwankt = WordAt(b, 26) != 0;
+  TakeMeteo(b, out);
   out.ModSensData.ObjectNumber = WordAt(b, 28);
   out.ModSensData.SensorName = ShortStringAt<20>(b, 30);
   TakePoints(b, 51, n, out);
@@ -101,11 +106,7 @@ bool TakeApartRY(std::string_view b, bool extended, CurveData& out) {
   const std::size_t p = extended ? 18 : 0;  // shift of the points
   const std::uint16_t n = CurvePointIndex(b);
   out.Anzahl = n;
-  out.Temperatur = Real48At(b, 2);
-  out.Strahlung = Real48At(b, 8);
-  out.StrahlVor = Real48At(b, 14);
-  out.StrahlNach = Real48At(b, 20);
-  out.StrahlungSchwankt = WordAt(b, 26) != 0;
+  TakeMeteo(b, out);
   out.ModTemperatur = Real48At(b, 28);
   out.UmgebTemperatur = Real48At(b, 34);
 
