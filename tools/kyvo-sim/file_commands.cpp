@@ -12,14 +12,6 @@
 namespace kyvo_sim {
 
 namespace {
-std::string Upper(std::string_view text) {
-  std::string s(text);
-  for (char& c : s) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return s;
-}
-
 bool FaultIs(const Simulator& s, Fault::Kind kind) {
   const Fault* f = s.ActiveFault();
   return f != nullptr && f->kind == kind;

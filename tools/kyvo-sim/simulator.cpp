@@ -8,7 +8,6 @@
 
 namespace kyvo_sim {
 
-namespace {
 std::string Upper(std::string_view text) {
   std::string s(text);
   for (char& c : s) {
@@ -17,6 +16,7 @@ std::string Upper(std::string_view text) {
   return s;
 }
 
+namespace {
 // A command whose ";" has not come is dropped once it grows this long.
 constexpr std::size_t kMaxPendingCommand = 512;
 }  // namespace

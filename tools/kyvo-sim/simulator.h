@@ -66,6 +66,9 @@ struct Measurement {
   std::string part;
 };
 
+// Letters a..z upper-cased: file names on the instrument compare without case.
+std::string Upper(std::string_view text);
+
 // A library of three reference cells, the second one active.
 dravik::SensorDataType DefaultSensorLibrary();
 
