@@ -11,6 +11,22 @@
 
 namespace dravik {
 
+namespace {
+QByteArray PngOf(const QImage& image) {
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return png;
+}
+
+// Every copy of a plot carries the picture as an image and as PNG bytes.
+void AddPicture(QMimeData& mime, const QImage& image) {
+  mime.setImageData(image);
+  mime.setData(QStringLiteral("image/png"), PngOf(image));
+}
+}  // namespace
+
 QImage RenderPlotImage(Tsp_XYPlot& plot) {
   if (plot.Width() <= 0 || plot.Height() <= 0) return {};
   QImage image(plot.Width(), plot.Height(), QImage::Format_ARGB32_Premultiplied);
@@ -23,12 +39,8 @@ QImage RenderPlotImage(Tsp_XYPlot& plot) {
 
 QByteArray RenderPlotPng(Tsp_XYPlot& plot) {
   const QImage image = RenderPlotImage(plot);
-  QByteArray png;
-  if (image.isNull()) return png;
-  QBuffer buffer(&png);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return png;
+  if (image.isNull()) return {};
+  return PngOf(image);
 }
 
 QByteArray RenderPlotSvg(Tsp_XYPlot& plot) {
@@ -50,12 +62,7 @@ void Tsp_XYPlot::CopyToClipboardBitmap() {
   const QImage image = RenderPlotImage(*this);
   if (image.isNull()) return;
   auto* mime = new QMimeData;
-  mime->setImageData(image);
-  QByteArray png;
-  QBuffer buffer(&png);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  mime->setData(QStringLiteral("image/png"), png);
+  AddPicture(*mime, image);
   QGuiApplication::clipboard()->setMimeData(mime);
 }
 
@@ -65,12 +72,7 @@ void Tsp_XYPlot::CopyToClipboardMetafile() {
   if (svg.isEmpty() || image.isNull()) return;
   auto* mime = new QMimeData;
   mime->setData(QStringLiteral("image/svg+xml"), svg);
-  mime->setImageData(image);
-  QByteArray png;
-  QBuffer buffer(&png);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  mime->setData(QStringLiteral("image/png"), png);
+  AddPicture(*mime, image);
   QGuiApplication::clipboard()->setMimeData(mime);
 }
 
