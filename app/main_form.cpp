@@ -364,24 +364,18 @@ void TMainForm::InitDatenDisplay() {
 }
 
 void TMainForm::ClearNennDatenDisplay() {
-  const ModuleLabels l = ClearedModuleLabels(*services_);
-  Lbl_ModulTxt->setText(l.module_caption);
-  Lbl_HerstTxt->setText(l.maker_caption);
-  Lbl_ZelltypTxt->setText(l.cell_caption);
-  Lbl_ModsSerTxt->setText(l.series_caption);
-  Lbl_ModsParTxt->setText(l.parallel_caption);
-  Lbl_Modul->setText(l.module);
-  Lbl_Herst->setText(l.maker);
-  Lbl_Zelltyp->setText(l.cell_type);
-  Lbl_ModsSer->setText(l.series);
-  Lbl_ModsPar->setText(l.parallel);
+  ShowModuleLabels(ClearedModuleLabels(*services_));
   BitBtn2->setEnabled(false);
   AdvStringGrid1->SetColumnValues(kColReference, {});
 }
 
 void TMainForm::ShowModuleLabels(bool defined) {
   if (!defined) return;
-  const ModuleLabels l = ComparisonModuleLabels(state_, *services_);
+  ShowModuleLabels(ComparisonModuleLabels(state_, *services_));
+  BitBtn2->setEnabled(true);
+}
+
+void TMainForm::ShowModuleLabels(const ModuleLabels& l) {
   Lbl_ModulTxt->setText(l.module_caption);
   Lbl_HerstTxt->setText(l.maker_caption);
   Lbl_ZelltypTxt->setText(l.cell_caption);
@@ -392,7 +386,6 @@ void TMainForm::ShowModuleLabels(bool defined) {
   Lbl_Zelltyp->setText(l.cell_type);
   Lbl_ModsSer->setText(l.series);
   Lbl_ModsPar->setText(l.parallel);
-  BitBtn2->setEnabled(true);
 }
 
 void TMainForm::ShowFileLabels() {

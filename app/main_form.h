@@ -27,6 +27,7 @@ class BalloonBox;
 class GuiMainWindowServices;
 class MainDiagram;
 class MainStatusBar;
+struct ModuleLabels;
 class PromptService;
 class ResultGridView;
 class TCommPortDriver;
@@ -210,6 +211,7 @@ class TMainForm : public QMainWindow {
   void ApplyPanelWidth();
   void ShowFileLabels();
   void ShowModuleLabels(bool defined);
+  void ShowModuleLabels(const ModuleLabels& labels);
   void ShowDataNotUsable();
   void ToggleModelCurve(bool& show, bool possible);
   bool ConfirmAtCursor(const QString& question, const QPoint& global);
