@@ -69,6 +69,16 @@ int MainDiagram::PixelSizeOfPoints(int points) {
   return std::max(1, static_cast<int>(std::lround(points * 96.0 / 72.0)));
 }
 
+// The texts drawn over the field: the plot's font at `points`, upright and plain.
+QFont MainDiagram::TextFont(const Tsp_XYPlot& plot, int points) {
+  QFont font = plot.Font();
+  font.setPixelSize(PixelSizeOfPoints(points));
+  font.setBold(false);
+  font.setItalic(false);
+  font.setUnderline(false);
+  return font;
+}
+
 MainDiagram::MainDiagram(Tsp_XYPlot& plot, MeasurementState& state,
                          const MainWindowServices& services)
     : plot_(plot), state_(state), services_(services), large_(std::make_unique<Tsp_XYPlot>()) {
@@ -293,12 +303,7 @@ void MainDiagram::PlotDrawEnd(Tsp_XYPlot& plot, int font_size, int pen_width) co
   const int y_isc = amps.V2P(m.Wert_I[0]);
 
   canvas->save();
-  QFont font = plot.Font();
-  font.setPixelSize(PixelSizeOfPoints(font_size));
-  font.setBold(false);
-  font.setItalic(false);
-  font.setUnderline(false);
-  canvas->setFont(font);
+  canvas->setFont(TextFont(plot, font_size));
   canvas->setBackgroundMode(Qt::TransparentMode);
   canvas->setBrush(Qt::NoBrush);
   // Only texts are drawn here, in the plot's font colour.
@@ -322,12 +327,7 @@ void MainDiagram::DrawLegendTable(Tsp_XYPlot& plot, int font_size) const {
   QPainter* canvas = plot.DCanvas();
   if (canvas == nullptr) return;
   canvas->save();
-  QFont font = plot.Font();
-  font.setPixelSize(PixelSizeOfPoints(font_size));
-  font.setBold(false);
-  font.setItalic(false);
-  font.setUnderline(false);
-  canvas->setFont(font);
+  canvas->setFont(TextFont(plot, font_size));
 
   std::vector<Tsp_DataSeries*> active;
   int widest = 0;

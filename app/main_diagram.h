@@ -77,6 +77,7 @@ class MainDiagram {
 
  private:
   void ConfigurePlot(Tsp_XYPlot& plot, bool large);
+  static QFont TextFont(const Tsp_XYPlot& plot, int points);
   void TickLabel(Tsp_Axis* axis, double value, QString& text) const;
   void Retitle();
 
