@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <functional>
 
+#include "master_data_fixture.h"
 #include "masterdata/adress_db_form.h"
 #include "masterdata/data_module.h"
 #include "masterdata/edit_parts_form.h"
@@ -30,11 +31,11 @@ void WhenModal(std::function<void()> step) {
   QTimer::singleShot(0, std::move(step));
 }
 
-class ChoosersTest : public ::testing::Test {
+class ChoosersTest : public dravik::testing::MasterDataTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    ASSERT_TRUE(dm_.DataModuleCreate(dir_.filePath(QStringLiteral("DB/"))));
+    MasterDataTest::SetUp();
+    if (HasFatalFailure()) return;
     beta_ = AddCustomer(QStringLiteral("Beta Solar"));
     alpha_ = AddCustomer(QStringLiteral("alpha Energie"));  // rows sort without case
     sued_ = AddPlant(alpha_, QStringLiteral("Dach Süd"));
@@ -42,26 +43,6 @@ class ChoosersTest : public ::testing::Test {
     for (const char* part : {"String 1", "String 2", "String 3", "String 4"}) {
       AddPart(nord_, QString::fromLatin1(part));
     }
-  }
-
-  qint64 AddCustomer(const QString& firma1) {
-    CustomerRow row;
-    row.Firma1 = firma1;
-    EXPECT_FALSE(dm_.AppendCustomer(row));
-    return row.Kundennummer;
-  }
-  qint64 AddPlant(qint64 customer, const QString& name) {
-    PlantRow row;
-    row.Kundennummer = customer;
-    row.PV_Anlage = name;
-    EXPECT_FALSE(dm_.AppendPlant(row));
-    return row.Anlagennummer;
-  }
-  void AddPart(qint64 plant, const QString& name) {
-    PartRow row;
-    row.Anlagennummer = plant;
-    row.Anlagenteil = name;
-    EXPECT_FALSE(dm_.AppendPart(row));
   }
 
   // Where a click on `row` of `form`'s grid lands.
@@ -90,9 +71,6 @@ class ChoosersTest : public ::testing::Test {
     QTest::keyClicks(edit, text);
   }
 
-  QTemporaryDir dir_;
-  FakeServices services_;
-  TDM1 dm_{services_};
   CustomerChoosers choosers_{dm_, services_};
   qint64 alpha_ = 0, beta_ = 0, sued_ = 0, nord_ = 0;
 };

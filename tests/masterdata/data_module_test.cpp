@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include "master_data_fixture.h"
 #include "masterdata/master_data_table.h"
 #include "measurement/defines.h"
 #include "support/fake_services.h"
@@ -16,35 +17,8 @@ namespace {
 
 using dravik::testing::FakeServices;
 
-class DataModuleTest : public ::testing::Test {
+class DataModuleTest : public dravik::testing::MasterDataTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    folder_ = dir_.filePath(QStringLiteral("DB/"));
-    ASSERT_TRUE(dm_.DataModuleCreate(folder_));
-  }
-
-  qint64 AddCustomer(const QString& firma1, const QString& name = QString()) {
-    CustomerRow row;
-    row.Firma1 = firma1;
-    row.Name = name;
-    EXPECT_FALSE(dm_.AppendCustomer(row));
-    return row.Kundennummer;
-  }
-  qint64 AddPlant(qint64 customer, const QString& name) {
-    PlantRow row;
-    row.Kundennummer = customer;
-    row.PV_Anlage = name;
-    EXPECT_FALSE(dm_.AppendPlant(row));
-    return row.Anlagennummer;
-  }
-  qint64 AddPart(qint64 plant, const QString& name) {
-    PartRow row;
-    row.Anlagennummer = plant;
-    row.Anlagenteil = name;
-    EXPECT_FALSE(dm_.AppendPart(row));
-    return row.Id;
-  }
   // Deletes row `row` of `table` and posts; the refusal's id, empty when it was deleted.
   QString DeleteRow(MasterDataTable& table, int row) {
     EXPECT_TRUE(table.removeRow(row));
@@ -58,11 +32,6 @@ class DataModuleTest : public ::testing::Test {
     EXPECT_TRUE(q.exec(QStringLiteral("SELECT count(*) FROM ") + table));
     return q.next() ? q.value(0).toInt() : -1;
   }
-
-  QTemporaryDir dir_;
-  QString folder_;
-  FakeServices services_;
-  TDM1 dm_{services_};
 };
 
 TEST_F(DataModuleTest, FirstRunCreatesTheTablesAndTheCellTypesOnce) {

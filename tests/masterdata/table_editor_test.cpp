@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <QTemporaryDir>
 
+#include "master_data_fixture.h"
 #include "masterdata/data_module.h"
 #include "masterdata/master_data_table.h"
 #include "support/fake_services.h"
@@ -12,11 +13,11 @@ namespace {
 
 using dravik::testing::FakeServices;
 
-class TableEditorTest : public ::testing::Test {
+class TableEditorTest : public dravik::testing::MasterDataTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    ASSERT_TRUE(dm_.DataModuleCreate(dir_.filePath(QStringLiteral("DB/"))));
+    MasterDataTest::SetUp();
+    if (HasFatalFailure()) return;
     for (const char* name : {"Alpha", "Beta", "Gamma"}) {
       CustomerRow row;
       row.Firma1 = QString::fromLatin1(name);
@@ -31,10 +32,6 @@ class TableEditorTest : public ::testing::Test {
   QString Firma1(const TableEditor& editor) {
     return editor.CurrentRecord().value(QStringLiteral("Firma1")).toString();
   }
-
-  QTemporaryDir dir_;
-  FakeServices services_;
-  TDM1 dm_{services_};
 };
 
 TEST_F(TableEditorTest, LeavingARowPostsItsEditsAndARefusalKeepsTheRow) {
