@@ -79,7 +79,6 @@ class MainDiagram {
   void ConfigurePlot(Tsp_XYPlot& plot, bool large);
   static QFont TextFont(const Tsp_XYPlot& plot, int points);
   void TickLabel(Tsp_Axis* axis, double value, QString& text) const;
-  void Retitle();
 
   Tsp_XYPlot& plot_;
   MeasurementState& state_;
