@@ -32,6 +32,15 @@ std::vector<FileListEntry> ParseFileList(std::string_view reply);
 // The date line of an entry's codes; false when the entry is too short or not hexadecimal.
 bool FileListDateLine(std::string_view entry, QString& line);
 
+// The date and time codes of the entries. Day 0 is 1 January 1900; the count knows no
+// 29 February 1900; $FFFF gives 0, 0, 0.
+void DayNumberToDate(int DayNumber, int& Day, int& Month, int& Year);
+// $7FFFFFFF gives 0, 0, 0.
+void SecondsToHMS(std::int64_t Secs, std::uint8_t& Hours, std::uint8_t& Minutes,
+                  std::uint8_t& Seconds);
+// Decimal text padded on the left with "0" up to `Width` characters.
+QString IntToStrZeroPad(std::int64_t Value, int Width);
+
 // ---- Whole measurement record ("RQ" / "RV01" + name + ";") ---------------------------------
 
 // Length word (2), 17 bytes not evaluated, the record up to its remark (current layout 2687

@@ -204,63 +204,7 @@ std::uint8_t TTransForm::HolTempStrahl_2(float& SensTemp, float& ModTemp, float&
   return TransferResult::Done;
 }
 
-// ---- Date and time codes ------------------------------------------------------------------
-
-void DayNumberToDate(int DayNumber, int& Day, int& Month, int& Year) {
-  const int n = DayNumber;
-  if (n == 0xFFFF) {
-    Day = Month = Year = 0;
-  } else if (n <= 30) {
-    Day = n + 1;
-    Month = 1;
-    Year = 1900;
-  } else if (n <= 58) {
-    Day = n - 30;
-    Month = 2;
-    Year = 1900;
-  } else {
-    // From 1 March 1900 on: days counted in four-year cycles from a March start.
-    const int a = 4 * n - 233;
-    int y = a / 1461;
-    const int b = (a % 1461) / 4 * 5 + 2;
-    int m = b / 153;
-    const int d = (b % 153 + 5) / 5;
-    if (m > 9) {
-      m -= 9;
-      ++y;
-    } else {
-      m += 3;
-    }
-    Day = d;
-    Month = m;
-    Year = y + 1900;
-  }
-}
-
-void SecondsToHMS(std::int64_t Secs, std::uint8_t& Hours, std::uint8_t& Minutes,
-                  std::uint8_t& Seconds) {
-  if (Secs == 0x7FFFFFFF || Secs < 0) {
-    Hours = Minutes = Seconds = 0;
-    return;
-  }
-  Hours = static_cast<std::uint8_t>(std::min<std::int64_t>(Secs / 3600, 255));
-  Minutes = static_cast<std::uint8_t>(Secs % 3600 / 60);
-  Seconds = static_cast<std::uint8_t>(Secs % 60);
-}
-
-QString IntToStrZeroPad(std::int64_t Value, int Width) {
-  return QString::number(Value).rightJustified(Width, QLatin1Char('0'));
-}
-
 // ---- Helpers ------------------------------------------------------------------------------
-
-std::string_view TrimControlAndBlanks(std::string_view text) {
-  while (!text.empty() && static_cast<unsigned char>(text.back()) < 33)
-    text.remove_suffix(1);
-  while (!text.empty() && static_cast<unsigned char>(text.front()) < 33)
-    text.remove_prefix(1);
-  return text;
-}
 
 std::string AnsiCommand(const QString& text) {
   return QStringToAnsi(text).toStdString();

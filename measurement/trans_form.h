@@ -172,20 +172,8 @@ class TTransForm {
 // of the table that occurs in it, letters a..z taken as upper case; 0 when none does.
 std::uint8_t ModelFromSerial(std::string_view serial);
 
-// ---- Date and time codes of the instrument's file list ----
-
-// Day 0 is 1 January 1900; the count knows no 29 February 1900; $FFFF gives 0, 0, 0.
-void DayNumberToDate(int DayNumber, int& Day, int& Month, int& Year);
-// $7FFFFFFF gives 0, 0, 0.
-void SecondsToHMS(std::int64_t Secs, std::uint8_t& Hours, std::uint8_t& Minutes,
-                  std::uint8_t& Seconds);
-// Decimal text padded on the left with "0" up to `Width` characters.
-QString IntToStrZeroPad(std::int64_t Value, int Width);
-
 // ---- Small helpers of the link (shared by its operations) ----
 
-// Trailing, then leading characters below 33 removed.
-std::string_view TrimControlAndBlanks(std::string_view text);
 // A command text as the ANSI bytes that go on the wire.
 std::string AnsiCommand(const QString& text);
 // Letters a..z upper-cased, every other byte kept.

@@ -188,6 +188,14 @@ QString TrimBlanks(QStringView text) {
   return TrimmedBlanks(text).toString();
 }
 
+std::string_view TrimControlAndBlanks(std::string_view text) {
+  while (!text.empty() && static_cast<unsigned char>(text.back()) < 33)
+    text.remove_suffix(1);
+  while (!text.empty() && static_cast<unsigned char>(text.front()) < 33)
+    text.remove_prefix(1);
+  return text;
+}
+
 QString AddBackslash(QStringView path) {
   QString result = path.toString();
   if (!result.endsWith(u'/')) result.append(u'/');

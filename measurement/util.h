@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringView>
+#include <string_view>
 
 #include "measurement/number_format.h"  // FloatToShortStr, FloatToShortStrDE
 #include "platform/clock.h"
@@ -54,6 +55,8 @@ void WaitWithMessages(unsigned ms);  // on DefaultClock()
 
 // Removes trailing, then leading characters with codes below 33.
 QString TrimBlanks(QStringView text);
+// The same on bytes.
+std::string_view TrimControlAndBlanks(std::string_view text);
 
 // Appends the path separator ("/") unless the path already ends with one.
 QString AddBackslash(QStringView path);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "link_fixture.h"
+#include "measurement/file_frames.h"
 
 namespace dravik::testing {
 namespace {
