@@ -27,6 +27,11 @@ bool IsExactTie(double x, int decimals) {
   return lowest_bit == -(decimals + 1);
 }
 
+QString NonFinite(double value) {
+  if (std::isnan(value)) return QStringLiteral("NAN");
+  return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
+}
+
 // Adds one unit in the last place to a non-negative decimal text.
 std::string IncrementLastDigit(std::string digits) {
   for (auto i = static_cast<long>(digits.size()) - 1; i >= 0; --i) {
@@ -45,8 +50,7 @@ std::string IncrementLastDigit(std::string digits) {
 
 QString FormatFixed(double x, int decimals) {
   decimals = std::clamp(decimals, 0, 30);
-  if (std::isnan(x)) return QStringLiteral("NAN");
-  if (std::isinf(x)) return x > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
+  if (!std::isfinite(x)) return NonFinite(x);
 
   std::string text;
   const bool negative = std::signbit(x);
@@ -107,11 +111,6 @@ Significant SignificantDigits(double x, int count) {
   std::string digits = text.substr(0, e);
   digits.erase(std::remove(digits.begin(), digits.end(), '.'), digits.end());
   return {digits, std::stoi(text.substr(e + 1)) + 1};
-}
-
-QString NonFinite(double value) {
-  if (std::isnan(value)) return QStringLiteral("NAN");
-  return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
 }
 
 // One section of a picture format, taken apart.
