@@ -164,9 +164,7 @@ void MainDiagram::ConfigurePlot(Tsp_XYPlot& plot, bool large) {
 
 void MainDiagram::TickLabel(Tsp_Axis* axis, double value, QString& text) const {
   if (axis == nullptr || axis == axis->Plot()->TopAxis()) return;
-  const QString point = QLocale().decimalPoint();
-  text = DiagramTickLabel(axis->Max() - axis->Min(), value,
-                          point.isEmpty() ? QLatin1Char('.') : point[0]);
+  text = DiagramTickLabel(axis->Max() - axis->Min(), value, DecimalPointOf(QLocale()));
 }
 
 void MainDiagram::SetLegendsAndCaptions(const QString& nominal_legend, const QString& noct_legend) {

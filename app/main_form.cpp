@@ -539,10 +539,9 @@ void TMainForm::PopupMenu1Popup() {
 void TMainForm::sp_XYPlot1MouseMove(int x, int y, const QPoint& global) {
   if (ToolBar3Entered) ToolBar3->hide();
   const Tsp_XYPlot& plot = *sp_XYPlot1->Plot();
-  const QString point = QLocale().decimalPoint();
   services_->SetStatusText(1, texts_->GetTextOrDefault(u"CursorPosition") +
                                   CursorReadout(plot.BottomAxis()->P2V(x), plot.LeftAxis()->P2V(y),
-                                                point.isEmpty() ? QLatin1Char('.') : point[0]));
+                                                DecimalPointOf(QLocale())));
   const bool hit = diagram_->MeasuredCurveHit(x, y);
   diagram_->HighlightMeasuredCurve(hit);
   if (hit) {

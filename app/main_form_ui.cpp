@@ -22,6 +22,7 @@
 #include "app/file_name_label.h"
 #include "app/main_form.h"
 #include "app/result_grid_view.h"
+#include "measurement/number_format.h"
 #include "platform/gui/balloon_box.h"
 #include "platform/gui/gui_main_window_services.h"
 #include "platform/gui/status_bar.h"
@@ -444,10 +445,8 @@ void TMainForm::RetranslateUi() {
   sp_XYPlot1->setToolTip(QString());
   services_->ShowStatusDesignTexts();
   // The read-out of a string of modules, in the active language, must fit its panel.
-  const QString point = QLocale().decimalPoint();
-  Status1->FitPanelTo(
-      1, texts_->GetTextOrDefault(u"CursorPosition") +
-             CursorReadout(-1000.0, -100.0, point.isEmpty() ? QLatin1Char('.') : point[0]));
+  Status1->FitPanelTo(1, texts_->GetTextOrDefault(u"CursorPosition") +
+                             CursorReadout(-1000.0, -100.0, DecimalPointOf(QLocale())));
 }
 
 }  // namespace dravik

@@ -372,4 +372,14 @@ QString FormatFloat(QStringView format, double value, QChar decimal_point, QChar
   return out;
 }
 
+QChar DecimalPointOf(const QLocale& locale) {
+  const QString point = locale.decimalPoint();
+  return point.isEmpty() ? QLatin1Char('.') : point[0];
+}
+
+QChar GroupSeparatorOf(const QLocale& locale) {
+  const QString group = locale.groupSeparator();
+  return group.isEmpty() ? QLatin1Char(',') : group[0];
+}
+
 }  // namespace dravik

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QChar>
+#include <QLocale>
 #include <QString>
 
 namespace dravik {
@@ -36,5 +38,10 @@ QString FormatFloat(QStringView format, double value, QChar decimal_point = QLat
 // for 0.00001 <= |value| < 1e15, otherwise scientific with "E" and the bare exponent
 // ("1.5E-6", "2E20").
 QString FormatGeneral(double value, QChar decimal_point = QLatin1Char('.'));
+
+// The separators of a locale as the formats above take them: the first character of each,
+// "." and "," where the locale has none.
+QChar DecimalPointOf(const QLocale& locale);
+QChar GroupSeparatorOf(const QLocale& locale);
 
 }  // namespace dravik

@@ -140,10 +140,7 @@ QString Tsp_Scale::GetTickLabel(int i) {
   const double v = TickValue(i);
   const QLocale locale;
   if (GetScaleFlag(kFlagLabelDateTime)) return FormatDateTime(label_format_, v, locale);
-  const QString point = locale.decimalPoint();
-  const QString group = locale.groupSeparator();
-  return FormatFloat(label_format_, v, point.isEmpty() ? QLatin1Char('.') : point[0],
-                     group.isEmpty() ? QLatin1Char(',') : group[0]);
+  return FormatFloat(label_format_, v, DecimalPointOf(locale), GroupSeparatorOf(locale));
 }
 
 void Tsp_Scale::SetScaleFlag(int index, bool value) {
