@@ -21,18 +21,13 @@ bool StartsWithNoCase(QStringView s, qsizetype i, QStringView word) {
   return s.mid(i).startsWith(word, Qt::CaseInsensitive);
 }
 
-QChar DateSeparator(const QLocale& locale) {
-  for (const QChar c : locale.dateFormat(QLocale::ShortFormat)) {
+// The separator a locale's date or time format uses: its first character that is no letter,
+// quote or blank.
+QChar SeparatorIn(const QString& format, QChar fallback) {
+  for (const QChar c : format) {
     if (!c.isLetter() && c != u'\'' && !c.isSpace()) return c;
   }
-  return QLatin1Char('/');
-}
-
-QChar TimeSeparator(const QLocale& locale) {
-  for (const QChar c : locale.timeFormat(QLocale::ShortFormat)) {
-    if (!c.isLetter() && c != u'\'' && !c.isSpace()) return c;
-  }
-  return QLatin1Char(':');
+  return fallback;
 }
 
 QString Padded(int value, int width) {
@@ -125,10 +120,10 @@ QString FormatDateTime(QStringView format, double date_time, const QLocale& loca
         out += locale.toString(time, n >= 2 ? QLocale::LongFormat : QLocale::ShortFormat);
         break;
       case u'/':
-        out += DateSeparator(locale);
+        out += SeparatorIn(locale.dateFormat(QLocale::ShortFormat), QLatin1Char('/'));
         break;
       case u':':
-        out += TimeSeparator(locale);
+        out += SeparatorIn(locale.timeFormat(QLocale::ShortFormat), QLatin1Char(':'));
         break;
       default:
         out += c;
