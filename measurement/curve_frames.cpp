@@ -131,13 +131,7 @@ bool TakeApartRY(std::string_view b, bool extended, CurveData& out) {
   mod.mctU = Real48At(b, 144 + m);
   mod.mctI = Real48At(b, 150 + m);
   // The frame carries no more of the data sheet.
-  mod.mPpk = mod.mIm0 * mod.mUm0;
-  mod.mHerst.Clear();
-  mod.mPmin = 0;
-  mod.mPmax = 0;
-  mod.mctP = static_cast<float>(Default_cTP);
-  mod.mRs = 0;
-  mod.mRp = 99999.9f;
+  CompleteShortDataSheet(mod);
 
   TakePoints(b, 156 + p, n, out);
   return true;

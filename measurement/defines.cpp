@@ -58,6 +58,16 @@ Real48Bytes DoubleToReal48(double value) {
   return bytes;
 }
 
+void CompleteShortDataSheet(ModulRecTyp& mod) {
+  mod.mPpk = mod.mIm0 * mod.mUm0;
+  mod.mHerst.Clear();
+  mod.mPmin = 0;
+  mod.mPmax = 0;
+  mod.mctP = static_cast<float>(Default_cTP);
+  mod.mRs = 0;
+  mod.mRp = 99999.9f;
+}
+
 QString RemarkText(const MessDatenTyp02& record) {
   const char* begin = record.Bemerkung;
   const std::size_t n = strnlen(begin, 255);

@@ -359,6 +359,13 @@ double Real48ToDouble(std::string_view six_bytes);  // takes the first six bytes
 // (and infinities) give the largest Real48 of that sign; NaN gives 0.
 Real48Bytes DoubleToReal48(double value);
 
+// ---- A short data sheet ------------------------------------------------------------------
+
+// Completes a data sheet of which only Isc, Uoc, Im and Um are known (an instrument frame, an
+// old file): power from Im x Um, no maker or tolerances, the default power coefficient, no
+// series and an open parallel resistance.
+void CompleteShortDataSheet(ModulRecTyp& mod);
+
 // ---- The remark ------------------------------------------------------------------------------
 
 // The remark of a record as text (up to the first zero byte, at most 255 characters).

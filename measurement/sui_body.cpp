@@ -132,14 +132,8 @@ void ReadSensorModuleBlock(std::string_view block_bytes, int version, MessDatenT
   real48_in_8();  // voltage coefficient, not taken over
   mod.mctI = real48_in_8();
 
-  mod.mPpk = mod.mIm0 * mod.mUm0;
-  mod.mHerst.Clear();
-  mod.mPmin = 0;
-  mod.mPmax = 0;
-  mod.mctP = static_cast<float>(Default_cTP);
+  CompleteShortDataSheet(mod);
   mod.mctU = static_cast<float>(Default_cTU);
-  mod.mRs = 0;
-  mod.mRp = 99999.9f;
   s.ObjectNumber = 0;
   if (version == 5) {
     const double factor = s.SensorKalFakt;
