@@ -144,9 +144,15 @@ double DateTimeToSerial(const QDateTime& date_time) {
 QDateTime SerialToDateTime(double serial) {
   if (!std::isfinite(serial)) return {};
   const double days = std::trunc(serial);
-  const auto ms = static_cast<int>(std::llround(std::fabs(serial - days) * 86'400'000.0));
-  QDateTime result(SerialBaseDate().addDays(static_cast<qint64>(days)), QTime(0, 0));
-  return result.addMSecs(ms);
+  auto ms = std::llround(std::fabs(serial - days) * 86'400'000.0);
+  QDate date = SerialBaseDate().addDays(static_cast<qint64>(days));
+  if (ms >= 86'400'000) {  // rounded up to the next midnight
+    date = date.addDays(1);
+    ms = 0;
+  }
+  // Date and time of day, not time elapsed since midnight: on the days the clocks change
+  // the two differ by an hour.
+  return QDateTime(date, QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms)));
 }
 
 QString SpecialFolderPath(int folder_id) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 #include <QRegularExpression>
 #include <QStandardPaths>
 
@@ -114,6 +116,23 @@ TEST(Util, SerialDateTimesFollowTheBaseDate) {
   EXPECT_DOUBLE_EQ(DateTimeToSerial(QDateTime(QDate(1899, 12, 29), QTime(6, 0))), -1.25);
   const QDateTime t(QDate(2031, 7, 9), QTime(17, 45, 12));
   EXPECT_EQ(SerialToDateTime(DateTimeToSerial(t)), t);
+}
+
+TEST(Util, SerialDateTimesKeepTheTimeOfDayOnDaylightSavingDays) {
+  // Elapsed time from midnight is an hour off on the days the clocks change.
+  const QByteArray old_tz = qgetenv("TZ");
+  qputenv("TZ", "Europe/Berlin");
+  tzset();
+  for (const QDate day : {QDate(2024, 3, 31), QDate(2024, 10, 27)}) {
+    const QDateTime noon(day, QTime(12, 0));
+    EXPECT_EQ(SerialToDateTime(DateTimeToSerial(noon)), noon) << day.toString().toStdString();
+  }
+  if (old_tz.isNull()) {
+    qunsetenv("TZ");
+  } else {
+    qputenv("TZ", old_tz);
+  }
+  tzset();
 }
 
 TEST(Util, SpecialFoldersComeWithoutTrailingSeparator) {
