@@ -2,8 +2,8 @@
 // plot print preview, in that order, and the event loop until the main window closes.
 #include <QApplication>
 
-#include "app/main_form.h"
-#include "app/single_instance.h"
+#include "app/main_window/main_form.h"
+#include "app/main_window/single_instance.h"
 #include "masterdata/data_module.h"
 #include "platform/gui/balloon_box.h"
 #include "platform/gui/gui_main_window_services.h"

@@ -6,8 +6,8 @@
 #include <QImage>
 #include <QPainter>
 
-#include "app/main_diagram.h"
-#include "app/result_grid.h"
+#include "app/main_window/main_diagram.h"
+#include "app/main_window/result_grid.h"
 #include "measurement/measurement_state.h"
 
 namespace {

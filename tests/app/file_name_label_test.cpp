@@ -1,4 +1,4 @@
-#include "app/file_name_label.h"
+#include "app/main_window/file_name_label.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/main_diagram.h"
+#include "app/main_window/main_diagram.h"
 
 #include <gtest/gtest.h>
 

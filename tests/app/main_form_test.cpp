@@ -1,4 +1,4 @@
-#include "app/main_form.h"
+#include "app/main_window/main_form.h"
 
 #include <gtest/gtest.h>
 
@@ -19,9 +19,9 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "app/file_name_label.h"
-#include "app/main_diagram.h"
-#include "app/result_grid_view.h"
+#include "app/main_window/file_name_label.h"
+#include "app/main_window/main_diagram.h"
+#include "app/main_window/result_grid_view.h"
 #include "masterdata/data_module.h"
 #include "measurement/defines.h"
 #include "measurement/number_format.h"

@@ -1,4 +1,4 @@
-#include "app/result_grid_view.h"
+#include "app/main_window/result_grid_view.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "app/grid_column_states.h"
+#include "app/main_window/grid_column_states.h"
 #include "support/fake_services.h"
 
 namespace dravik {

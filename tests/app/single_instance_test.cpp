@@ -1,6 +1,6 @@
 // One running copy per program file, checked with real processes of the program on the
 // offscreen platform.
-#include "app/single_instance.h"
+#include "app/main_window/single_instance.h"
 
 #include <gtest/gtest.h>
 

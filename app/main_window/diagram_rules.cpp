@@ -1,4 +1,4 @@
-#include "app/diagram_rules.h"
+#include "app/main_window/diagram_rules.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "app/grid_column_states.h"
+#include "app/main_window/grid_column_states.h"
 
 #include <QStringList>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "app/result_grid.h"
+#include "app/main_window/result_grid.h"
 
 #include "measurement/util.h"
 

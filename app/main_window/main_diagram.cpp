@@ -1,11 +1,11 @@
-#include "app/main_diagram.h"
+#include "app/main_window/main_diagram.h"
 
 #include <QLocale>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
 
-#include "app/diagram_rules.h"
+#include "app/main_window/diagram_rules.h"
 #include "measurement/measurement_state.h"
 #include "measurement/util.h"
 #include "plot/canvas_text.h"

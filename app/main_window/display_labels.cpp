@@ -1,4 +1,4 @@
-#include "app/display_labels.h"
+#include "app/main_window/display_labels.h"
 
 #include "measurement/measurement_state.h"
 #include "measurement/util.h"

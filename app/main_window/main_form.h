@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/settings.h"
+#include "app/main_window/settings.h"
 #include "measurement/measurement_state.h"
 #include "platform/byte_transport.h"
 

@@ -1,4 +1,4 @@
-#include "app/settings.h"
+#include "app/main_window/settings.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "app/result_grid_view.h"
+#include "app/main_window/result_grid_view.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontInfo>
@@ -9,7 +9,7 @@
 #include <QStyledItemDelegate>
 #include <QTextDocument>
 
-#include "app/grid_column_states.h"
+#include "app/main_window/grid_column_states.h"
 #include "measurement/util.h"
 #include "platform/main_window_services.h"
 

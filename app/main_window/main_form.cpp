@@ -1,4 +1,4 @@
-#include "app/main_form.h"
+#include "app/main_window/main_form.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,11 +17,11 @@
 #include <QToolButton>
 #include <QToolTip>
 
-#include "app/diagram_rules.h"
-#include "app/display_labels.h"
-#include "app/main_diagram.h"
-#include "app/result_grid.h"
-#include "app/result_grid_view.h"
+#include "app/main_window/diagram_rules.h"
+#include "app/main_window/display_labels.h"
+#include "app/main_window/main_diagram.h"
+#include "app/main_window/result_grid.h"
+#include "app/main_window/result_grid_view.h"
 #include "masterdata/data_module.h"
 #include "measurement/defines.h"
 #include "measurement/trans_form.h"

@@ -6,7 +6,7 @@
 #include <array>
 #include <functional>
 
-#include "app/result_grid.h"
+#include "app/main_window/result_grid.h"
 
 namespace dravik {
 
