@@ -14,6 +14,11 @@ enum MsgDlgButton : unsigned {
   mbNo = 1u << 1,
   mbOK = 1u << 2,
   mbCancel = 1u << 3,
+  mbAbort = 1u << 4,
+  mbRetry = 1u << 5,
+  mbIgnore = 1u << 6,
+  mbNoToAll = 1u << 7,
+  mbYesToAll = 1u << 8,
 };
 
 // The button that closed a message box (the codes callers compare with; yes = 6).
@@ -21,8 +26,13 @@ enum ModalResult : int {
   mrNone = 0,
   mrOk = 1,
   mrCancel = 2,
+  mrAbort = 3,
+  mrRetry = 4,
+  mrIgnore = 5,
   mrYes = 6,
   mrNo = 7,
+  mrNoToAll = 9,
+  mrYesToAll = 10,
 };
 
 // The window of the main window's own text table; other windows fall back to it.

@@ -23,21 +23,40 @@ MessagePrompt TranslatedMessage(const TextCatalog& texts, const QString& text, M
       prompt.caption = texts.WindowText(u"MessageDialogs", u"Confirmation");
       break;
   }
-  if ((buttons & (mbYes | mbNo | mbOK | mbCancel)) == 0) buttons = mbOK;
-  if (buttons & mbYes)
-    prompt.buttons.push_back({mrYes, texts.WindowText(u"MessageDialogs", u"Yes")});
-  if (buttons & mbNo) prompt.buttons.push_back({mrNo, texts.WindowText(u"MessageDialogs", u"No")});
-  if (buttons & mbOK) prompt.buttons.push_back({mrOk, texts.WindowText(u"MessageDialogs", u"OK")});
-  if (buttons & mbCancel) {
-    prompt.buttons.push_back({mrCancel, texts.WindowText(u"MessageDialogs", u"Cancel")});
+  struct ButtonRow {
+    MsgDlgButton button;
+    int result;
+    const char16_t* text_id;
+  };
+  static constexpr ButtonRow kButtons[] = {
+      {mbYes, mrYes, u"Yes"},
+      {mbNo, mrNo, u"No"},
+      {mbOK, mrOk, u"OK"},
+      {mbCancel, mrCancel, u"Cancel"},
+      {mbAbort, mrAbort, u"Abort"},
+      {mbRetry, mrRetry, u"Retry"},
+      {mbIgnore, mrIgnore, u"Ignore"},
+      {mbNoToAll, mrNoToAll, u"NoToAll"},
+      {mbYesToAll, mrYesToAll, u"YesToAll"},
+  };
+  unsigned known = 0;
+  for (const ButtonRow& row : kButtons)
+    known |= row.button;
+  if ((buttons & known) == 0) buttons = mbOK;
+  for (const ButtonRow& row : kButtons) {
+    if (buttons & row.button) {
+      prompt.buttons.push_back(
+          {row.result, texts.WindowText(u"MessageDialogs", QStringView(row.text_id))});
+    }
   }
   prompt.default_result = (buttons & mbOK)    ? mrOk
                           : (buttons & mbYes) ? mrYes
                                               : prompt.buttons[0].result;
-  prompt.escape_result = (buttons & mbCancel) ? mrCancel
-                         : (buttons & mbNo)   ? mrNo
-                         : (buttons & mbOK)   ? mrOk
-                                              : prompt.buttons[0].result;
+  prompt.escape_result = (buttons & mbCancel)  ? mrCancel
+                         : (buttons & mbAbort) ? mrAbort
+                         : (buttons & mbNo)    ? mrNo
+                         : (buttons & mbOK)    ? mrOk
+                                               : prompt.buttons[0].result;
   return prompt;
 }
 

@@ -64,8 +64,9 @@ class PromptService {
 };
 
 // A message box with caption and buttons in the catalogue's active language. `buttons`
-// combines MsgDlgButton values (none counts as OK); they appear as yes, no, OK, cancel. Enter
-// presses OK, else yes; closing the box answers cancel, else no, else OK.
+// combines MsgDlgButton values (none counts as OK); they appear as yes, no, OK, cancel, abort,
+// retry, ignore, no to all, yes to all. Enter
+// presses OK, else yes; closing the box answers cancel, else abort, else no, else OK.
 MessagePrompt TranslatedMessage(const TextCatalog& texts, const QString& text, MsgDlgType type,
                                 unsigned buttons);
 int MessageDlg(PromptService& prompts, const TextCatalog& texts, const QString& text,

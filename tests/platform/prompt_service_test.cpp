@@ -78,6 +78,17 @@ TEST_F(TranslatedPrompts, ButtonsKeepTheirOrderAndAnswers) {
             QStringList({QString::fromUtf8("&Sì"), "&No", "Annulla"}));
   texts.SetLanguage(kLanguageEnglish);
   EXPECT_EQ(Labels(TranslatedMessage(texts, {}, MsgDlgType::Warning, 0)), QStringList({"OK"}));
+
+  // The overwrite question of a batch and the retry question of a transfer.
+  const MessagePrompt batch = TranslatedMessage(texts, {}, MsgDlgType::Confirmation,
+                                                mbYesToAll | mbNoToAll | mbAbort | mbNo | mbYes);
+  EXPECT_EQ(Labels(batch), QStringList({"&Yes", "&No", "&Abort", "N&o to all", "Yes to &all"}));
+  std::vector<int> results;
+  for (const PromptButton& b : batch.buttons)
+    results.push_back(b.result);
+  EXPECT_EQ(results, std::vector<int>({mrYes, mrNo, mrAbort, mrNoToAll, mrYesToAll}));
+  EXPECT_EQ(Labels(TranslatedMessage(texts, {}, MsgDlgType::Error, mbAbort | mbRetry | mbIgnore)),
+            QStringList({"&Abort", "&Retry", "&Ignore"}));
 }
 
 TEST_F(TranslatedPrompts, EnterAndEscapeChooseTheUsualButtons) {
@@ -89,7 +100,9 @@ TEST_F(TranslatedPrompts, EnterAndEscapeChooseTheUsualButtons) {
                {mbYes | mbNo, mrYes, mrNo},
                {mbYes | mbNo | mbCancel, mrYes, mrCancel},
                {mbOK | mbCancel, mrOk, mrCancel},
-               {mbYes, mrYes, mrYes}};
+               {mbYes, mrYes, mrYes},
+               {mbAbort | mbRetry | mbIgnore, mrAbort, mrAbort},
+               {mbYes | mbNo | mbAbort | mbNoToAll | mbYesToAll, mrYes, mrAbort}};
   for (const auto& c : cases) {
     const MessagePrompt prompt = TranslatedMessage(texts, {}, MsgDlgType::Confirmation, c.buttons);
     EXPECT_EQ(prompt.default_result, c.enter) << c.buttons;
