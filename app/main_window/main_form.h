@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/main_window/settings.h"
+#include "app/main_window/window_seams.h"
 #include "measurement/measurement_state.h"
 #include "platform/byte_transport.h"
 
@@ -85,6 +86,8 @@ class TMainForm : public QMainWindow {
   void SetDataModule(TDM1* dm) { dm_ = dm; }
   TDM1* DataModule() const { return dm_; }
   const MainFormOptions& Options() const { return options_; }
+  // The windows of other families that the commands open.
+  WindowSeams Seams;
 
   // ---- Results panel and grid ----
   // Refills the remark, the grid, the labels and the comparison module from the measurement.

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+#include "masterdata/exports/export_file_types.h"
+#include "masterdata/modules/module_chooser.h"
+
+namespace dravik {
+
+// The windows that the main window's commands open and that other families of windows
+// provide. Each is plugged in when the main window is made; a command whose window is not
+// plugged in stays disabled.
+struct WindowSeams {
+  ModuleChooser choose_module;  // the module database as a chooser
+  // Shows the measurement file browser beside the main window, on the folder given.
+  std::function<void(const QString& data_dir)> show_file_browser;
+  // Shows the thumbnail gallery modally on the folder given; the file chosen, "" for none.
+  std::function<QString(const QString& data_dir)> choose_from_gallery;
+  // Shows the measurement dialog (single and continuous measurements).
+  std::function<void()> open_measurement_dialog;
+  // Exports one measurement; the measurement dialog exports through it.
+  SingleSetExporter export_single_set;
+  // Shows the customer database; true when it closed with OK.
+  std::function<bool()> edit_customer_database;
+};
+
+}  // namespace dravik
