@@ -4,6 +4,8 @@
 #include <QTime>
 #include <cmath>
 
+#include "measurement/util.h"
+
 namespace dravik {
 
 namespace {
@@ -19,7 +21,9 @@ bool Number(QStringView text, int from, int length, int& value) {
 
 }  // namespace
 
-double FileListDateTime(QStringView DatumDerMessung) {
+namespace {
+
+double FixedPlaceDateTime(QStringView DatumDerMessung) {
   QString text = DatumDerMessung.toString();
   if (text.size() >= 12 && text[10] == u' ' && text[11] == u' ') text.remove(10, 1);
   if (text.size() < 19) return 0;
@@ -32,6 +36,16 @@ double FileListDateTime(QStringView DatumDerMessung) {
   if (!date.isValid() || !time.isValid()) return 0;
   return static_cast<double>(kSerialDayZero.daysTo(date)) +
          static_cast<double>(time.msecsSinceStartOfDay()) / (kSecondsPerDay * 1000.0);
+}
+
+}  // namespace
+
+double FileListDateTime(QStringView DatumDerMessung) {
+  const double fixed = FixedPlaceDateTime(DatumDerMessung);
+  if (fixed != 0) return fixed;
+  // The instrument writes "dd.mm.yy hh:mm": without this every measured file would show 1899.
+  double serial = 0;
+  return ParseInstrumentDateTime(DatumDerMessung, serial) ? serial : 0;
 }
 
 QString FileListDateText(double serial) {
