@@ -67,7 +67,6 @@ void FileCommands::Bind() {
   const auto bind = [this](const char* id, bool available, std::function<void()> handler) {
     QAction* action = form_.CommandById(QString::fromLatin1(id));
     if (action == nullptr) return;
-    QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
     action->setEnabled(available);
     if (available) QObject::connect(action, &QAction::triggered, &form_, [handler] { handler(); });
   };
@@ -93,6 +92,13 @@ void FileCommands::Bind() {
   bind("ModulHinzufuegen1", modules, choose_module);
   bind("ZahlModuleSerie1", true, [this] { Lbl_AnzReiheDblClick(); });
   bind("ZahlModuleParallel1", true, [this] { Lbl_AnzParaDblClick(); });
+  // The counts only mean something with a comparison module.
+  QObject::connect(form_.PopupMenu2, &QMenu::aboutToShow, &form_, [this] {
+    const bool defined = form_.State().VergleichsModulDefiniert();
+    for (const char* id : {"ZahlModuleSerie1", "ZahlModuleParallel1"}) {
+      if (QAction* a = form_.CommandById(QString::fromLatin1(id))) a->setEnabled(defined);
+    }
+  });
   form_.BitBtn1->setEnabled(modules);
   if (modules) QObject::connect(form_.BitBtn1, &QToolButton::clicked, &form_, choose_module);
 

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -329,9 +330,15 @@ TEST_F(FileCommandsTest, TheCountsAcceptWholeNumbersFrom1To100) {
   EXPECT_EQ(+s.MessDaten02.ModsPar, 4);
   EXPECT_EQ(form.Lbl_ModsPar->text(), QStringLiteral("4"));
 
+  QAction* series = form.CommandById(QStringLiteral("ZahlModuleSerie1"));
+  emit form.PopupMenu2->aboutToShow();
+  EXPECT_TRUE(series->isEnabled());
+
   // Without a comparison module the counts are not asked.
   form.BitBtn2->click();
   EXPECT_FALSE(Lbl_AnzParaDblClick(s, prompts_, form.Texts()));
+  emit form.PopupMenu2->aboutToShow();
+  EXPECT_FALSE(series->isEnabled());
 }
 
 TEST_F(FileCommandsTest, ExportingWithoutAFileKeepsTheExportFolder) {
