@@ -46,6 +46,10 @@ QString TempNameBeside(const QString& target) {
 }
 
 bool MoveOver(const QString& from, const QString& to) {
+  // The temporary file is private to its owner; the table gets what a new file would get.
+  QFile::setPermissions(from, QFile::exists(to) ? QFile::permissions(to)
+                                                : QFile::ReadOwner | QFile::WriteOwner |
+                                                      QFile::ReadGroup | QFile::ReadOther);
   std::error_code ec;
   std::filesystem::rename(QFile::encodeName(from).toStdString(),
                           QFile::encodeName(to).toStdString(), ec);

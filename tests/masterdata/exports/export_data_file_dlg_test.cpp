@@ -106,6 +106,7 @@ TEST_F(ExportOneMeasurementTest, DbaseHoldsEightRecordsOfUIP) {
             "[('U', 'N', 10, 4), ('I', 'N', 10, 4), ('P', 'N', 10, 4)]\n8\n"
             "{'U': 12.5, 'I': 3.25, 'P': 40.625}\n{'U': 21.0, 'I': 3.75, 'P': 0.0}\n");
   EXPECT_EQ(FolderEntries(dir_.path()), QStringList{QStringLiteral("m.DBF")});
+  EXPECT_TRUE(QFile::permissions(Path(QStringLiteral("m.DBF"))) & QFile::ReadOther);
 }
 
 TEST_F(ExportOneMeasurementTest, SpreadsheetNamedXlsIsAnXlsxWorkbook) {
