@@ -4,6 +4,7 @@
 
 #include "app/main_window/main_form.h"
 #include "app/main_window/single_instance.h"
+#include "masterdata/customer_choosers.h"
 #include "masterdata/data_module.h"
 #include "platform/gui/balloon_box.h"
 #include "platform/gui/gui_main_window_services.h"
@@ -19,6 +20,10 @@ int main(int argc, char** argv) {
   dravik::TMainForm main_form(dravik::MainFormOptions::FromApplication());
   dravik::TDM1 data_module(main_form.Services());
   main_form.SetDataModule(&data_module);
+  dravik::CustomerChoosers customer_choosers(data_module, main_form.Services(), &main_form);
+  main_form.Seams.edit_customer_database = [&customer_choosers] {
+    return customer_choosers.ChooseCustomer().has_value();
+  };
   dravik::TMFPrintDlg print_dialog(&main_form.Services(), nullptr, &main_form);
   dravik::MFPrintDlg = &print_dialog;
   QGuiApplication::setApplicationDisplayName(QStringLiteral("Dravik"));

@@ -17,6 +17,7 @@
 #include <QToolButton>
 #include <QToolTip>
 
+#include "app/files/file_commands.h"
 #include "app/main_window/diagram_rules.h"
 #include "app/main_window/display_labels.h"
 #include "app/main_window/main_diagram.h"
@@ -123,6 +124,7 @@ TMainForm::TMainForm(MainFormOptions options, QWidget* parent)
       options_.transport ? options_.transport() : std::make_unique<QtSerialTransport>());
   BuildUi();
   diagram_ = std::make_unique<MainDiagram>(*sp_XYPlot1->Plot(), state_, *services_);
+  files_ = std::make_unique<FileCommands>(*this);
 
   services_->SetStatusBar(Status1);
   services_->SetBalloons(AdvSmartMessageBox1);
@@ -159,6 +161,7 @@ TMainForm::~TMainForm() {
   hide();
   state_.SetServices(nullptr);
   diagram_.reset();
+  files_.reset();
   if (MainForm == this) MainForm = nullptr;
 }
 
@@ -242,6 +245,7 @@ void TMainForm::FormShow() {
   if (NOCHECK500) SetCaption(QStringLiteral("! Dravik - Spezialversion ohne 500W-Begrenzung !"));
 
   state_.DataIsAssigned = false;
+  files_->Bind();  // the seams are plugged in by now
   services_->KorrektButtons();
   diagram_->InitSeries();
   services_->SetStatusText(0, texts_->GetTextOrDefault(u"ProgVersion") + GetExeVersion());

@@ -25,6 +25,7 @@ class QToolButton;
 namespace dravik {
 
 class BalloonBox;
+class FileCommands;
 class GuiMainWindowServices;
 class MainDiagram;
 class MainStatusBar;
@@ -88,6 +89,10 @@ class TMainForm : public QMainWindow {
   const MainFormOptions& Options() const { return options_; }
   // The windows of other families that the commands open.
   WindowSeams Seams;
+  // Opening, saving, exporting and the master-data commands (app/files/).
+  FileCommands& Files() { return *files_; }
+  // The menu item or tool button of a command, by its caption id; null when there is none.
+  QAction* CommandById(const QString& id) const;
 
   // ---- Results panel and grid ----
   // Refills the remark, the grid, the labels and the comparison module from the measurement.
@@ -233,6 +238,7 @@ class TMainForm : public QMainWindow {
   std::unique_ptr<TCommPortDriver> comm_;
   std::unique_ptr<TTransForm> trans_form_;
   std::unique_ptr<MainDiagram> diagram_;
+  std::unique_ptr<FileCommands> files_;
   TDM1* dm_ = nullptr;
   bool shown_ = false;
   bool show_done_ = false;

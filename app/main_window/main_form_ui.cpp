@@ -65,6 +65,15 @@ QAction* TMainForm::Command(QObject* owner, const QString& id, std::function<voi
   return action;
 }
 
+QAction* TMainForm::CommandById(const QString& id) const {
+  for (const CaptionEntry& entry : captions_) {
+    if (entry.id == id) {
+      if (auto* action = qobject_cast<QAction*>(entry.object.data())) return action;
+    }
+  }
+  return nullptr;
+}
+
 void TMainForm::BuildUi() {
   setObjectName(QStringLiteral("MainForm"));
   QFont base = font();

@@ -1,0 +1,384 @@
+// Opening, saving and exporting from the main window, with scripted answers.
+#include "app/files/file_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include "app/files/count_editors.h"
+#include "app/files/module_entry.h"
+#include "app/main_window/main_form.h"
+#include "masterdata/data_module.h"
+#include "masterdata/exports/export_data_file_dlg.h"
+#include "masterdata/exports/export_dlg.h"
+#include "masterdata/wait_form.h"
+#include "measurement/defines.h"
+#include "platform/gui/balloon_box.h"
+#include "platform/gui/gui_main_window_services.h"
+#include "platform/text_catalog.h"
+#include "support/scripted_prompts.h"
+
+namespace dravik {
+namespace {
+
+const QString kSample = QStringLiteral(DRAVIK_SOURCE_DIR "/resources/samples/Beispiel.SUI");
+
+class FileCommandsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QStandardPaths::setTestModeEnabled(true);
+    DataDir.clear();
+    ExportDir.clear();
+    options_.program_path = Path("bin/Dravik");
+    options_.locations.executable = options_.program_path;
+    options_.locations.config_dir = Path("config");
+    options_.locations.common_data_dir = Path("data");
+    options_.locations.documents_dir = Path("docs");
+    options_.locations.default_port = [] { return QStringLiteral("/dev/ttyTEST0"); };
+    options_.database_folder = Path("db/");
+    options_.prompts = &prompts_;
+    options_.quit_on_close = false;
+    QDir().mkpath(Path("bin"));
+    QDir().mkpath(Path("config/Quellhaus/Dravik"));
+    QDir().mkpath(Path("meas"));
+    QFile::copy(kSample, Path("meas/a.SUI"));
+    QFile::copy(kSample, Path("meas/b.SUI"));
+  }
+  void TearDown() override {
+    form_.reset();
+    dm_.reset();
+  }
+
+  QString Path(const char* name) const { return dir_.filePath(QString::fromUtf8(name)); }
+
+  // The main window with `plug` plugging its seams, shown, with the sample measurement loaded.
+  TMainForm& Start(const std::function<void(TMainForm&)>& plug = {}) {
+    form_ = std::make_unique<TMainForm>(options_);
+    dm_ = std::make_unique<TDM1>(form_->Services());
+    form_->SetDataModule(dm_.get());
+    form_->Seams.show_file_browser = [this](const QString& dir) { browser_dirs_.append(dir); };
+    if (plug) plug(*form_);
+    options_.arguments = {};
+    form_->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+    return *form_;
+  }
+  TMainForm& StartWithMeasurement(const std::function<void(TMainForm&)>& plug = {}) {
+    options_.arguments = {Path("meas/a.SUI")};
+    TMainForm& form = Start(plug);
+    QTest::qWait(20);
+    EXPECT_TRUE(form.State().DataIsAssigned);
+    return form;
+  }
+
+  QTemporaryDir dir_;
+  testing::ScriptedPrompts prompts_;
+  MainFormOptions options_;
+  std::unique_ptr<TMainForm> form_;
+  std::unique_ptr<TDM1> dm_;
+  QStringList browser_dirs_;
+};
+
+TEST_F(FileCommandsTest, TheSaveQuestionGoesOnOnlyAfterNoOrASuccessfulSave) {
+  struct Case {
+    const char* what;
+    int answer;
+    std::optional<QString> save_as;  // the save dialog's answer; none: not asked
+    bool browser_shown;
+    bool saved;
+  };
+  const Case cases[] = {
+      {"No", mrNo, std::nullopt, true, false},
+      {"Cancel", mrCancel, std::nullopt, false, false},
+      {"Yes, save dialog cancelled", mrYes, QString(), false, false},
+      {"Yes, saved", mrYes, QStringLiteral("meas/saved.SUI"), true, true},
+      {"Yes, save failed", mrYes, QStringLiteral("no/such/x.SUI"), false, false},
+  };
+  for (const Case& c : cases) {
+    TMainForm& form = StartWithMeasurement();
+    form.State().DataModified = true;
+    browser_dirs_.clear();
+    prompts_.AnswerMessage(c.answer, QStringLiteral("Jetzt speichern?"));
+    if (c.save_as) {
+      prompts_.AnswerFiles(c.save_as->isEmpty() ? QStringList{}
+                                                : QStringList{dir_.filePath(*c.save_as)});
+    }
+    if (c.what == std::string("Yes, save failed")) {
+      prompts_.AnswerMessage(mrOk);  // the writer's own message
+      prompts_.AnswerMessage(mrOk, QStringLiteral("nicht gespeichert"));
+    }
+    form.Files().ffnen2Click();
+    EXPECT_EQ(!browser_dirs_.isEmpty(), c.browser_shown) << c.what;
+    EXPECT_EQ(!form.State().DataModified, c.saved) << c.what;
+    if (c.saved) {
+      EXPECT_TRUE(QFile::exists(Path("meas/saved.SUI")));
+      EXPECT_EQ(DataDir, Path("meas/"));
+      EXPECT_EQ(browser_dirs_, QStringList{Path("meas/")});
+    }
+    EXPECT_TRUE(prompts_.ScriptUsedUp()) << c.what;
+    form_.reset();
+  }
+}
+
+TEST_F(FileCommandsTest, SavingProposesTheCurrentNameInTheDataFolder) {
+  TMainForm& form = StartWithMeasurement();
+  DataDir = Path("meas/");
+  prompts_.AnswerFiles({});
+  EXPECT_FALSE(form.Files().SaveBtnClick());
+  ASSERT_EQ(prompts_.file_prompts.size(), 1u);
+  const FilePrompt& p = prompts_.file_prompts[0];
+  EXPECT_EQ(p.kind, FilePrompt::Kind::Save);
+  EXPECT_EQ(p.caption, QStringLiteral("Datei speichern unter:"));
+  EXPECT_EQ(p.file_name, QStringLiteral("a.SUI"));
+  EXPECT_EQ(p.directory, Path("meas/"));
+  EXPECT_EQ(p.default_suffix, QStringLiteral("SUI"));
+}
+
+TEST_F(FileCommandsTest, TheBrowsersFileIsOpenedAfterTheSaveQuestion) {
+  TMainForm& form = StartWithMeasurement();
+  form.State().DataModified = true;
+  // Changed while the browser was open: Cancel keeps it.
+  prompts_.AnswerMessage(mrCancel, QStringLiteral("Jetzt speichern?"));
+  form.Files().SelectFile(Path("meas/b.SUI"), Path("meas/"));
+  EXPECT_EQ(form.State().CurrentFileName, Path("meas/a.SUI"));
+  EXPECT_TRUE(form.State().DataModified);
+
+  prompts_.AnswerMessage(mrNo, QStringLiteral("Jetzt speichern?"));
+  form.Files().SelectFile(Path("meas/b.SUI"), Path("meas/"));
+  EXPECT_EQ(form.State().CurrentFileName, Path("meas/b.SUI"));
+  EXPECT_EQ(form.Files().FName, Path("meas/b.SUI"));
+  EXPECT_EQ(DataDir, Path("meas/"));
+  EXPECT_TRUE(form.State().DataIsAssigned);
+  EXPECT_TRUE(form.SaveBtn->isEnabled());
+
+  // A file that cannot be read leaves no measurement behind that claims to be there.
+  QFile bad(Path("meas/bad.SUI"));
+  ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+  bad.write("garbage");
+  bad.close();
+  prompts_.AnswerMessage(mrOk);
+  form.Files().SelectFile(Path("meas/bad.SUI"), Path("meas/"));
+  EXPECT_FALSE(form.State().DataIsAssigned);
+  EXPECT_FALSE(form.SaveBtn->isEnabled());
+}
+
+TEST_F(FileCommandsTest, LeavingTheGalleryWithoutAChoiceKeepsTheMeasurementShown) {
+  QString answer;
+  QStringList asked;
+  TMainForm& form = StartWithMeasurement([&](TMainForm& f) {
+    f.Seams.choose_from_gallery = [&](const QString& dir) {
+      asked.append(dir);
+      return answer;
+    };
+  });
+  DataDir = Path("docs/");
+  form.Files().Browse1Click();
+  EXPECT_EQ(asked, QStringList{Path("docs/")});
+  EXPECT_EQ(form.State().CurrentFileName, Path("meas/a.SUI"));
+  EXPECT_TRUE(form.State().DataIsAssigned);
+  EXPECT_EQ(DataDir, Path("docs/"));
+
+  answer = Path("meas/b.SUI");
+  form.Files().Browse1Click();
+  EXPECT_EQ(form.State().CurrentFileName, Path("meas/b.SUI"));
+  EXPECT_EQ(DataDir, Path("meas/"));
+}
+
+TEST_F(FileCommandsTest, CommandsWaitForTheirWindows) {
+  TMainForm& form = Start();
+  EXPECT_TRUE(form.CommandById(QStringLiteral("ffnen2"))->isEnabled());  // plugged by the fixture
+  EXPECT_FALSE(form.CommandById(QStringLiteral("Browse1"))->isEnabled());
+  EXPECT_FALSE(form.CommandById(QStringLiteral("ModulDatenbankbearbeiten1"))->isEnabled());
+  EXPECT_FALSE(form.CommandById(QStringLiteral("ToolButton1"))->isEnabled());
+  EXPECT_FALSE(form.BitBtn1->isEnabled());
+  EXPECT_TRUE(form.CommandById(QStringLiteral("Export1"))->isEnabled());
+  EXPECT_TRUE(form.ExportBtn->isEnabled());
+  EXPECT_FALSE(form.SaveBtn->isEnabled());
+  EXPECT_TRUE(form.Seams.export_single_set);
+}
+
+TEST_F(FileCommandsTest, TheCustomerDatabaseMarksTheMeasurementChangedOnOk) {
+  bool ok = false;
+  TMainForm& form = StartWithMeasurement(
+      [&](TMainForm& f) { f.Seams.edit_customer_database = [&] { return ok; }; });
+  form.Files().KundenDatenbankbearbeiten1Click();
+  EXPECT_FALSE(form.State().DataModified);
+  ok = true;
+  form.CommandById(QStringLiteral("ToolButton1"))->trigger();
+  EXPECT_TRUE(form.State().DataModified);
+}
+
+class ModuleChoiceTest : public FileCommandsTest {
+ protected:
+  // A module of the database, as the module window hands it over.
+  qint64 AddModule(double plus, double minus) {
+    QSqlDatabase db = dm_->Database();
+    QSqlQuery q(db);
+    EXPECT_TRUE(q.exec(QStringLiteral("INSERT INTO Mod_Herst (ModHerst) VALUES ('Sonnenwerk')")));
+    const qint64 maker = q.lastInsertId().toLongLong();
+    EXPECT_TRUE(q.exec(QStringLiteral("SELECT Id FROM Mod_Types ORDER BY Id LIMIT 1")) && q.next());
+    const qint64 type = q.value(0).toLongLong();
+    q.prepare(QStringLiteral(
+        "INSERT INTO Mod_Data (ModNam, Herst_No, ZellTyp_No, NomPow, PlusTol, MinTol, Upmax, "
+        "Ipmax, Uoc, Isc, cTU, cTI, cTP) VALUES ('SW 250 poly', ?, ?, 250, ?, ?, 30.5, 8.2, "
+        "37.6, 8.8, -0.0031, 0.0004, -0.0042)"));
+    q.addBindValue(maker);
+    q.addBindValue(type);
+    q.addBindValue(plus);
+    q.addBindValue(minus);
+    EXPECT_TRUE(q.exec()) << q.lastError().text().toStdString();
+    return q.lastInsertId().toLongLong();
+  }
+  std::optional<ChosenModule> chosen_;
+};
+
+TEST_F(ModuleChoiceTest, AModuleOfTheDatabaseBecomesTheComparisonModule) {
+  TMainForm& form = StartWithMeasurement(
+      [this](TMainForm& f) { f.Seams.choose_module = [this] { return chosen_; }; });
+  struct Case {
+    double plus, minus;
+    float pmax, pmin;
+  };
+  for (const Case& c : {Case{3, -3, 257.5f, 242.5f}, Case{0, 0, 250.0f, 250.0f}}) {
+    chosen_ = ModuleFromDatabase(dm_->Database(), AddModule(c.plus, c.minus));
+    ASSERT_TRUE(chosen_);
+    prompts_.AnswerText(QStringLiteral("3"));
+    prompts_.AnswerText(QStringLiteral("2"));
+    MeasurementState& s = form.State();
+    s.DataModified = false;
+    ASSERT_TRUE(form.Files().ModuleBtnClick(true, s.MessDaten02.ModSens.Modul));
+    const ModulRecTyp& m = s.MessDaten02.ModSens.Modul;
+    EXPECT_FLOAT_EQ(m.mPmax, c.pmax);
+    EXPECT_FLOAT_EQ(m.mPmin, c.pmin);
+    EXPECT_EQ(m.mHerst.Text(), QStringLiteral("Sonnenwerk"));
+    EXPECT_EQ(m.mName.Text(), QStringLiteral("SW 250 poly"));
+    EXPECT_FALSE(m.mTyp.Text().isEmpty());
+    EXPECT_FLOAT_EQ(m.mUoc0, 37.6f);
+    EXPECT_DOUBLE_EQ(s.cTP, m.mctP);
+    EXPECT_DOUBLE_EQ(s.cTU, m.mctU);
+    EXPECT_EQ(+s.MessDaten02.ModsSer, 3);
+    EXPECT_EQ(+s.MessDaten02.ModsPar, 2);
+    EXPECT_TRUE(s.DataModified);
+    EXPECT_EQ(form.Lbl_Modul->text(), QStringLiteral("SW 250 poly"));
+    EXPECT_FALSE(TWaitForm::Get(&form).isVisible());
+  }
+
+  // Abort: nothing changes.
+  const ModulRecTyp before = form.State().MessDaten02.ModSens.Modul;
+  const double ctp = form.State().cTP;
+  form.State().DataModified = false;
+  chosen_.reset();
+  EXPECT_FALSE(form.Files().ModuleBtnClick(true, form.State().MessDaten02.ModSens.Modul));
+  EXPECT_EQ(std::memcmp(&before, &form.State().MessDaten02.ModSens.Modul, sizeof before), 0);
+  EXPECT_EQ(form.State().cTP, ctp);
+  EXPECT_FALSE(form.State().DataModified);
+  EXPECT_FALSE(TWaitForm::Get(&form).isVisible());
+
+  // The measurement dialog's own entry: only it is filled.
+  chosen_ = ModuleFromDatabase(dm_->Database(), AddModule(5, 0));
+  ModulRecTyp dialogs_entry{};
+  EXPECT_TRUE(form.Files().ModuleBtnClick(true, dialogs_entry));
+  EXPECT_FLOAT_EQ(dialogs_entry.mPmax, 262.5f);
+  EXPECT_EQ(form.State().cTP, ctp);
+  EXPECT_FALSE(form.State().DataModified);
+  EXPECT_EQ(std::memcmp(&before, &form.State().MessDaten02.ModSens.Modul, sizeof before), 0);
+}
+
+TEST_F(FileCommandsTest, TheCountsAcceptWholeNumbersFrom1To100) {
+  TMainForm& form = StartWithMeasurement();
+  MeasurementState& s = form.State();
+  ASSERT_TRUE(s.VergleichsModulDefiniert());
+  struct Case {
+    std::optional<QString> entered;
+    const char* message;  // part of the message shown, none when accepted
+    int count;
+  };
+  const Case cases[] = {
+      {QStringLiteral("5"), nullptr, 5},
+      {QStringLiteral("100"), nullptr, 100},
+      {QStringLiteral("0"), "nicht zulässig", 100},
+      {QStringLiteral("101"), "nicht zulässig", 100},
+      {QStringLiteral("2.5"), "ganzzahlig", 100},
+      {QStringLiteral("x"), "ganzzahlig", 100},
+      {std::nullopt, nullptr, 100},  // cancelled: the preset is taken again
+  };
+  for (const Case& c : cases) {
+    s.DataModified = false;
+    prompts_.AnswerText(c.entered);
+    if (c.message != nullptr) prompts_.AnswerMessage(mrOk, QString::fromUtf8(c.message));
+    form.Files().Lbl_AnzReiheDblClick();
+    EXPECT_EQ(+s.MessDaten02.ModsSer, c.count);
+    EXPECT_EQ(s.DataModified, c.message == nullptr);
+    EXPECT_TRUE(prompts_.ScriptUsedUp());
+  }
+  ASSERT_FALSE(prompts_.inputs.empty());
+  EXPECT_EQ(prompts_.inputs[0].caption, QStringLiteral("Module in Reihe"));
+  EXPECT_EQ(prompts_.inputs[0].label, QStringLiteral("Neuen Wert eingeben"));
+
+  prompts_.AnswerText(QStringLiteral("4"));
+  form.Files().Lbl_AnzParaDblClick();
+  EXPECT_EQ(+s.MessDaten02.ModsPar, 4);
+  EXPECT_EQ(form.Lbl_ModsPar->text(), QStringLiteral("4"));
+
+  QAction* series = form.CommandById(QStringLiteral("ZahlModuleSerie1"));
+  emit form.PopupMenu2->aboutToShow();
+  EXPECT_TRUE(series->isEnabled());
+
+  // Without a comparison module the counts are not asked.
+  form.BitBtn2->click();
+  EXPECT_FALSE(Lbl_AnzParaDblClick(s, prompts_, form.Texts()));
+  emit form.PopupMenu2->aboutToShow();
+  EXPECT_FALSE(series->isEnabled());
+}
+
+TEST_F(FileCommandsTest, ExportingWithoutAFileKeepsTheExportFolder) {
+  TMainForm& form = Start();
+  ExportDir = Path("exports/");
+  form.State().CurrentExportFileName = QStringLiteral("Export.DBF");
+  int shown = 0;
+  form.Files().show_export_dialog = [&](TExportDlg& dlg) {
+    ++shown;
+    EXPECT_EQ(dlg.AdvStringGrid1->rowCount(), 0);
+    EXPECT_EQ(dlg.Label3->text(), QStringLiteral("0"));
+    EXPECT_EQ(dlg.Run().open_dir, Path("exports/"));
+  };
+  form.Files().DatenExport();
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(ExportDir, Path("exports/"));
+  EXPECT_EQ(form.State().CurrentExportFileName, QStringLiteral("Export.DBF"));
+}
+
+TEST_F(FileCommandsTest, ExportingTheCurrentFileLeavesTheMeasurementShownAlone) {
+  TMainForm& form = StartWithMeasurement();
+  MeasurementState& s = form.State();
+  s.DataModified = true;
+  s.MessDaten02.ModsSer = 7;
+  form.Files().show_export_dialog = [&](TExportDlg& dlg) {
+    dlg.show();
+    ASSERT_EQ(dlg.AdvStringGrid1->rowCount(), 1);
+    EXPECT_EQ(dlg.Label3->text(), QStringLiteral("1"));
+    EXPECT_EQ(dlg.AdvStringGrid1->item(0, 1)->text().size(), 20);
+    dlg.grab().save(QStringLiteral("/tmp/dravik_export_dialog.png"));
+    dlg.OKBtn->click();  // results of the one file into a.XLS
+  };
+  form.Files().ExportBtnClick();
+  EXPECT_TRUE(QFile::exists(Path("meas/a.XLS")));
+  EXPECT_TRUE(s.DataModified);
+  EXPECT_EQ(+s.MessDaten02.ModsSer, 7);
+  EXPECT_EQ(s.CurrentFileName, Path("meas/a.SUI"));
+  EXPECT_EQ(s.CurrentExportFileName, Path("meas/a.XLS"));
+  EXPECT_EQ(ExportDir, Path("meas/"));
+}
+
+}  // namespace
+}  // namespace dravik

@@ -1,0 +1,121 @@
+// Workbooks written by our writer and read back by openpyxl.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <limits>
+
+#include "platform/workbook/workbook.h"
+#include "support/python_reader.h"
+
+namespace dravik {
+namespace {
+
+QString ReadCells(const QString& path, const QString& body) {
+  const testing::PythonOutput py =
+      testing::RunPython(QStringLiteral("import sys, openpyxl\n"
+                                        "wb = openpyxl.load_workbook(open(sys.argv[1], 'rb'))\n") +
+                             body,
+                         {path});
+  EXPECT_EQ(py.exit_code, 0) << py.err.toStdString();
+  return py.out;
+}
+
+QStringList Entries(const QString& folder) {
+  return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+TEST(Workbook, CellsKeepTheirValuesFormatsAndLayout) {
+  QTemporaryDir dir;
+  Workbook book;
+  WorkSheet& s = book.AddSheet(QStringLiteral("Data"));
+  s.SetText(0, 0, QStringLiteral("Datum der Messung/\nDate of measurement:"),
+            CellStyle{HAlign::Center, VAlign::Bottom, true, true});
+  s.SetNumber(0, 1, 40.625, 1);
+  s.SetSingle(0, 2, 3.2f, 2);
+  s.SetDateTime(1, 0, 40261.479224537, QStringLiteral("yyyy-mm-dd hh:mm:ss"));
+  s.SetNumber(1, 1, std::numeric_limits<double>::quiet_NaN(), 1);
+  s.SetNumber(1, 2, -std::numeric_limits<double>::infinity(), 1);
+  s.SetText(2, 0, QStringLiteral("Grüße"));
+  s.SetColumnWidth(0, 20);
+  s.SetRowHeight(0, 40);
+  book.AddSheet(QStringLiteral("Results"));
+  const QString path = dir.filePath(QStringLiteral("w.XLS"));
+  ASSERT_EQ(book.Save(path), QString());
+  EXPECT_EQ(Entries(dir.path()), QStringList{QStringLiteral("w.XLS")});
+
+  const QString out = ReadCells(
+      path, QStringLiteral(
+                "ws = wb['Data']\n"
+                "print(wb.sheetnames)\n"
+                "for r in ws.iter_rows(): print([c.value for c in r])\n"
+                "a1 = ws['A1']\n"
+                "print(ws['B1'].number_format, ws['C1'].number_format, ws['A2'].number_format)\n"
+                "print(a1.alignment.horizontal, a1.alignment.vertical in (None, 'bottom'), "
+                "a1.alignment.wrap_text, a1.border.bottom.style)\n"
+                "print(ws.column_dimensions['A'].width > 20, ws.row_dimensions[1].height)\n"));
+  EXPECT_EQ(out.toStdString(),
+            "['Data', 'Results']\n"
+            "['Datum der Messung/\\nDate of measurement:', 40.625, 3.2]\n"
+            "[datetime.datetime(2010, 3, 24, 11, 30, 5), 'NAN', '-INF']\n"
+            "['Grüße', None, None]\n"
+            "0.0 0.00 yyyy-mm-dd hh:mm:ss\n"
+            "center True True medium\n"
+            "True 40.0\n");  // bottom is the format's default alignment
+}
+
+TEST(Workbook, OnlySpreadsheetExtensionsAreWritten) {
+  struct Case {
+    const char* name;
+    bool written;
+  };
+  const Case cases[] = {{"a.xls", true},  {"a.XLSX", true}, {"a.Xls", true},
+                        {"a.csv", false}, {"a", false},     {"a.xls.txt", false}};
+  QTemporaryDir dir;
+  for (const Case& c : cases) {
+    Workbook book;
+    book.AddSheet(QStringLiteral("Data")).SetText(0, 0, QStringLiteral("x"));
+    const QString path = dir.filePath(QString::fromLatin1(c.name));
+    EXPECT_EQ(book.Save(path).isEmpty(), c.written) << c.name;
+    EXPECT_EQ(QFile::exists(path), c.written) << c.name;
+  }
+}
+
+TEST(Workbook, AFailedSaveLeavesTheOldFileAndNoTemporaryFile) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("old.xlsx"));
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("old contents");
+  }
+  QDir(dir.path()).mkdir(QStringLiteral("folder.xls"));
+
+  Workbook bad_sheet;
+  bad_sheet.AddSheet(QStringLiteral("a/b"));
+  Workbook good;
+  good.AddSheet(QStringLiteral("Data"));
+  struct Case {
+    const char* what;
+    const Workbook* book;
+    QString target;
+  };
+  const Case cases[] = {
+      {"sheet name the format refuses", &bad_sheet, path},
+      {"missing folder", &good, dir.filePath(QStringLiteral("no/such/x.xls"))},
+      {"a folder as target", &good, dir.filePath(QStringLiteral("folder.xls"))},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FALSE(c.book->Save(c.target).isEmpty()) << c.what;
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("old contents")) << c.what;
+    EXPECT_EQ(Entries(dir.path()),
+              (QStringList{QStringLiteral("folder.xls"), QStringLiteral("old.xlsx")}))
+        << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace dravik
