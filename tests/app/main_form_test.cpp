@@ -150,7 +150,7 @@ TEST_F(MainFormTest, TheFirstShowingOpensTheFileOfTheCommandLine) {
   EXPECT_EQ(form.Lbl_File->toolTip(), file);
   EXPECT_EQ(form.Label2->text(), ShortenFileName(50, file));
   EXPECT_EQ(form.Lbl_CustNam->text(), QStringLiteral("Sonnenhof Müller"));
-  EXPECT_EQ(form.Lbl_KYVO->text(), QStringLiteral("KYVO7100X-0471"));  // 14 characters kept
+  EXPECT_EQ(form.Lbl_KYVO->text(), QStringLiteral("KYVO7100X-4711"));
   EXPECT_EQ(form.Lbl_Datum->text(), QStringLiteral("14.06.23 12:42"));
   EXPECT_EQ(form.Lbl_Modul->text(), QStringLiteral("SimSolar SM-300"));
   EXPECT_EQ(form.Lbl_ModsSer->text(), QStringLiteral("6"));
