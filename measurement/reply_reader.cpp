@@ -13,7 +13,8 @@ ReplyReader::End ReplyReader::Read() {
   const PumpMode pump =
       waiting == Waiting::WithMessages ? PumpMode::AllEvents : PumpMode::PaintOnly;
   const std::int64_t begin = start_ms.value_or(clock.NowMs());
-  const std::int64_t limit = limit_ms.value_or(timeout_ms + LineTimeMs(buffer_.size()));
+  const std::int64_t limit =
+      limit_ms ? *limit_ms : std::int64_t{timeout_ms} + LineTimeMs(buffer_.size());
   std::int64_t t0 = begin;
   std::int64_t pumped_at = clock.NowMs();
   const auto process_events = [&] {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -36,7 +37,8 @@ class ReplyReader {
 
   // Milliseconds that `bytes` take on the line at 19200 baud (10 bits a byte), rounded up.
   static constexpr int LineTimeMs(std::size_t bytes) {
-    return static_cast<int>((bytes * 10 * 1000 + 19199) / 19200);
+    constexpr std::size_t kMaxBytes = 100'000'000;  // about 14 hours; no reply is longer
+    return static_cast<int>((std::min(bytes, kMaxBytes) * 10 * 1000 + 19199) / 19200);
   }
 
   ReplyReader(TCommPortDriver& comm, std::span<char> buffer) : comm_(comm), buffer_(buffer) {}
