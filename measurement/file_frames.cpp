@@ -48,7 +48,9 @@ constexpr std::size_t kOlderVoc = 2625;
 
 void DayNumberToDate(int DayNumber, int& Day, int& Month, int& Year) {
   const int n = DayNumber;
-  if (n == 0xFFFF) {
+  // Beyond this the count of four-year cycles overflows; no list holds such a code.
+  constexpr int kLastDayNumber = 536870973;
+  if (n == 0xFFFF || n < 0 || n > kLastDayNumber) {
     Day = Month = Year = 0;
   } else if (n <= 30) {
     Day = n + 1;
@@ -60,9 +62,9 @@ void DayNumberToDate(int DayNumber, int& Day, int& Month, int& Year) {
     Year = 1900;
   } else {
     // From 1 March 1900 on: days counted in four-year cycles from a March start.
-    const int a = 4 * n - 233;
-    int y = a / 1461;
-    const int b = (a % 1461) / 4 * 5 + 2;
+    const std::int64_t a = std::int64_t{4} * n - 233;
+    auto y = static_cast<int>(a / 1461);
+    const auto b = static_cast<int>((a % 1461) / 4 * 5 + 2);
     int m = b / 153;
     const int d = (b % 153 + 5) / 5;
     if (m > 9) {

@@ -33,7 +33,7 @@ std::vector<FileListEntry> ParseFileList(std::string_view reply);
 bool FileListDateLine(std::string_view entry, QString& line);
 
 // The date and time codes of the entries. Day 0 is 1 January 1900; the count knows no
-// 29 February 1900; $FFFF gives 0, 0, 0.
+// 29 February 1900; $FFFF, negative numbers and numbers above 536870973 give 0, 0, 0.
 void DayNumberToDate(int DayNumber, int& Day, int& Month, int& Year);
 // $7FFFFFFF gives 0, 0, 0.
 void SecondsToHMS(std::int64_t Secs, std::uint8_t& Hours, std::uint8_t& Minutes,

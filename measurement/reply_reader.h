@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -17,6 +18,8 @@ namespace dravik {
 // after the last byte) into a buffer of fixed capacity; let a hook learn the frame length
 // from the first bytes or refuse the frame; report progress; stop when the expected length
 // has arrived or the time-out has run out. Nothing is ever written outside the buffer.
+// A line that never falls silent cannot keep a read going: a total limit ends it, and window
+// events are processed at least every 100 ms also while bytes keep coming.
 class ReplyReader {
  public:
   enum class Waiting {
@@ -29,7 +32,14 @@ class ReplyReader {
   };
   enum class End { Complete, TimeOut, Overflow, Refused };
 
-  static constexpr int kPollStepMs = 10;  // wait for input between polls
+  static constexpr int kPollStepMs = 10;    // wait for input between polls
+  static constexpr int kPumpEveryMs = 100;  // longest stretch without window events
+
+  // Milliseconds that `bytes` take on the line at 19200 baud (10 bits a byte), rounded up.
+  static constexpr int LineTimeMs(std::size_t bytes) {
+    constexpr std::size_t kMaxBytes = 100'000'000;  // about 14 hours; no reply is longer
+    return static_cast<int>((std::min(bytes, kMaxBytes) * 10 * 1000 + 19199) / 19200);
+  }
 
   ReplyReader(TCommPortDriver& comm, std::span<char> buffer) : comm_(comm), buffer_(buffer) {}
 
@@ -38,6 +48,9 @@ class ReplyReader {
   int timeout_ms = 5000;
   bool restart_timeout_on_progress = false;  // inactivity time-out instead of a total one
   std::optional<std::int64_t> start_ms;      // the time-out runs from here (default: Read)
+  // From the same start, the time after which the read ends with TimeOut whatever keeps
+  // arriving. Default: the time-out plus the time a full buffer takes on the line.
+  std::optional<int> limit_ms;
   Waiting waiting = Waiting::WithMessages;
   Overflow overflow = Overflow::Fail;
   bool stop_at_expected = false;   // never read beyond the expected length
@@ -46,7 +59,8 @@ class ReplyReader {
   // Sees the buffer after every byte read (stored or not, see LastByte); may change
   // `expected`; false refuses the frame.
   std::function<bool(ReplyReader&)> on_byte;
-  // After every poll, with the time since the read began (never restarted).
+  // After every poll and at least every 100 ms while bytes stream, with the time since the
+  // read began (never restarted).
   std::function<void(std::size_t count, std::int64_t elapsed_ms)> on_poll;
 
   End Read();

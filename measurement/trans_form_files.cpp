@@ -19,6 +19,28 @@ void DiscardRestOfReply(TCommPortDriver& comm) {
   while (clock.NowMs() - start < 5000 && comm.ReadChar(c))
     clock.ProcessEvents(PumpMode::PaintOnly);
 }
+
+// The file list ends at its "<", but the instrument may send more in the same burst; left in
+// the input, it would be read as the reply of an operation that does not flush. Dropped until
+// the line has been quiet for 50 ms, and for at most a second of a line that babbles on.
+void DropUntilQuiet(TCommPortDriver& comm) {
+  constexpr int kQuietMs = 50;
+  constexpr int kLimitMs = 1000;
+  Clock& clock = comm.GetClock();
+  const std::int64_t start = clock.NowMs();
+  std::int64_t last_byte = start;
+  char c;
+  while (clock.NowMs() - last_byte < kQuietMs && clock.NowMs() - start < kLimitMs) {
+    if (comm.CountRX() > 0) {
+      while (comm.CountRX() > 0 && comm.ReadChar(c)) {
+      }
+      last_byte = clock.NowMs();
+    } else {
+      comm.WaitForInput(ReplyReader::kPollStepMs);
+    }
+    clock.ProcessEvents(PumpMode::AllEvents);
+  }
+}
 }  // namespace
 
 // ---- File list ("FL;") ----------------------------------------------------------------------
@@ -55,6 +77,7 @@ std::uint8_t TTransForm::HolDateiliste(QStringList& Liste1, QStringList& Liste2,
   };
   switch (reader.Read()) {
     case ReplyReader::End::Complete:
+      DropUntilQuiet(Comm1);
       break;
     case ReplyReader::End::TimeOut:
       return TransferResult::TimeOut;
@@ -186,6 +209,7 @@ bool TTransForm::KYVOKannCRC(TCommPortDriver& Comm1) {
   reader.timeout_ms = 1000;
   reader.restart_timeout_on_progress = true;
   reader.progress_every = 1;  // every byte restarts the second
+  reader.limit_ms = 3 * reader.timeout_ms + ReplyReader::LineTimeMs(buffer.size());
   reader.waiting = ReplyReader::Waiting::Busy;
   reader.overflow = ReplyReader::Overflow::Drop;
   if (reader.Read() != ReplyReader::End::Complete) return false;

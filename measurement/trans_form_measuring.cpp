@@ -30,6 +30,8 @@ constexpr std::uint16_t kMaxAnnouncedIndex = 8190;
 
 std::uint8_t ReadWholeCurveFrame(ReplyReader& reader, std::size_t (*length)(std::size_t)) {
   reader.overflow = ReplyReader::Overflow::Drop;
+  // Long enough for the largest frame still read whole; a line that never falls silent ends.
+  reader.limit_ms = reader.timeout_ms + ReplyReader::LineTimeMs(length(kMaxAnnouncedIndex));
   // A buffer too small for the count word keeps the starting length.
   reader.on_byte = [length](ReplyReader& r) {
     if (r.Count() == 2 && r.Bytes().size() == 2) r.expected = length(CurvePointIndex(r.Bytes()));

@@ -22,7 +22,8 @@ std::uint8_t SendSensorUpload(MainWindowServices& ui, TCommPortDriver& comm, std
     ok = comm.SendChar(c) && ok;
   const bool header_sent = comm.SendChar(';') && ok;
   const std::size_t written = header_sent ? comm.SendData(payload.data(), payload.size()) : 0;
-  if (written < payload.size()) {
+  // The next operation may flush the output: the library must have left before we return.
+  if (written < payload.size() || !comm.Drain()) {
     ui.MessageDlg(QStringLiteral("Transfer Error!"), MsgDlgType::Error, mbOK);
     ui.SetStatusText(0, QString());
     return TransferResult::AttemptsUsedUp;

@@ -91,6 +91,11 @@ std::uint8_t TTransForm::SendFile(const QString& SrcPath, const QString& FName,
       return TransferResult::NotDone;
     }
   }
+  // The next operation may flush the output: return only once the last bytes have left.
+  if (!Comm1.Drain()) {
+    ui.MessageDlg(ui.WindowText(u"TTransForm", u"TimeOutCancel"), MsgDlgType::Error, mbOK);
+    return TransferResult::NotDone;
+  }
   file.close();
   ShowStatus(QString());
   clock.ProcessEvents(PumpMode::AllEvents);

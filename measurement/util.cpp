@@ -142,8 +142,9 @@ double DateTimeToSerial(const QDateTime& date_time) {
 }
 
 QDateTime SerialToDateTime(double serial) {
-  if (!std::isfinite(serial)) return {};
   const double days = std::trunc(serial);
+  // A day count must fit the integer it is converted to (and no calendar goes that far).
+  if (!std::isfinite(serial) || std::fabs(days) >= 0x1p62) return {};
   auto ms = std::llround(std::fabs(serial - days) * 86'400'000.0);
   QDate date = SerialBaseDate().addDays(static_cast<qint64>(days));
   if (ms >= 86'400'000) {  // rounded up to the next midnight

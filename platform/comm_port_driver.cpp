@@ -33,12 +33,7 @@ bool TCommPortDriver::Connect() {
 
 void TCommPortDriver::Disconnect() {
   if (!connected_) return;
-  // Let a last command (the clock, say) leave before the port closes.
-  std::int64_t last_progress = clock_.NowMs();
-  while (transport_->IsOpen() && transport_->PendingOutput() > 0 &&
-         clock_.NowMs() - last_progress < kWriteStallMs) {
-    if (transport_->WaitForWritten(20)) last_progress = clock_.NowMs();
-  }
+  Drain();  // a last command (the clock, say) leaves before the port closes
   transport_->Close();
   connected_ = false;
   rx_.clear();
@@ -60,7 +55,10 @@ void TCommPortDriver::FlushBuffers(bool input, bool output) {
     rx_.clear();
     transport_->DiscardInput();
   }
-  if (output) transport_->DiscardOutput();
+  if (output) {
+    transport_->DiscardOutput();
+    line_free_us_ = 0;
+  }
 }
 
 void TCommPortDriver::Pull() {
@@ -112,6 +110,9 @@ std::size_t TCommPortDriver::SendData(const char* data, std::size_t size) {
   while (sent < size && Connected()) {
     const std::size_t n = transport_->Write(data + sent, size - sent);
     if (n > 0) {
+      const std::int64_t now_us = clock_.NowMs() * 1000;
+      line_free_us_ = std::max(line_free_us_, now_us) +
+                      static_cast<std::int64_t>(n) * 10'000'000 / settings_.baud_rate;
       Log(true, std::string_view(data + sent, n));
       sent += n;
       last_progress = clock_.NowMs();
@@ -129,6 +130,29 @@ std::size_t TCommPortDriver::SendData(const char* data, std::size_t size) {
     }
   }
   return sent;
+}
+
+bool TCommPortDriver::Drain() {
+  std::size_t pending = Connected() ? transport_->PendingOutput() : 0;
+  std::int64_t last_progress = clock_.NowMs();
+  while (pending > 0 && Connected()) {
+    const std::int64_t stalled = clock_.NowMs() - last_progress;
+    if (stalled >= kWriteStallMs) {
+      qCWarning(lcSerial) << "output stalled with" << pending << "bytes not sent";
+      return false;
+    }
+    transport_->WaitForWritten(
+        static_cast<int>(std::min<std::int64_t>(20, kWriteStallMs - stalled)));
+    const std::size_t left = transport_->PendingOutput();
+    if (left < pending) last_progress = clock_.NowMs();
+    pending = left;
+  }
+  if (pending > 0) return false;
+  for (std::int64_t left_us = line_free_us_ - clock_.NowMs() * 1000; left_us > 0 && Connected();
+       left_us = line_free_us_ - clock_.NowMs() * 1000) {
+    clock_.SleepMs(static_cast<int>((left_us + 999) / 1000));
+  }
+  return Connected();
 }
 
 bool TCommPortDriver::SendString(std::string_view text) {

@@ -57,6 +57,11 @@ class TCommPortDriver {
   bool SendString(std::string_view text);
   std::size_t SendData(const char* data, std::size_t size);
   bool SendChar(char c);
+  // Waits until every byte written has left the port, the driver's own buffers included, and
+  // has had its time on the line (an adapter holds bytes the system no longer counts), so
+  // that a flush that follows cannot throw any of it away. Gives up after 500 ms without
+  // progress: false then.
+  bool Drain();
 
   using TrafficObserver = std::function<void(bool sent, std::string_view bytes, std::int64_t ms)>;
   void SetTrafficObserver(TrafficObserver observer) { observer_ = std::move(observer); }
@@ -73,6 +78,7 @@ class TCommPortDriver {
   SerialSettings settings_;
   bool connected_ = false;
   std::deque<char> rx_;
+  std::int64_t line_free_us_ = 0;  // when the bytes written so far have all been on the line
   TrafficObserver observer_;
 };
 

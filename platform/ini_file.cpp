@@ -12,18 +12,41 @@ namespace dravik {
 namespace {
 
 // UTF-16 when a byte-order mark says so (Windows editors' "Unicode"); else UTF-8 when the
-// bytes are valid UTF-8, else code page 1252 (what Windows editors write).
-QString DecodeIniBytes(QByteArray bytes) {
+// bytes are valid UTF-8, else code page 1252 (what Windows editors write). UTF-16 is taken
+// unit by unit, so that even an unpaired surrogate survives a rewrite.
+QString DecodeIniBytes(QByteArray bytes, IniFile::Encoding& encoding) {
   const bool little = bytes.startsWith("\xFF\xFE");
   if (little || bytes.startsWith("\xFE\xFF")) {
-    QStringDecoder utf16(little ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
-    return utf16.decode(QByteArrayView(bytes).sliced(2));
+    encoding = little ? IniFile::Encoding::Utf16LE : IniFile::Encoding::Utf16BE;
+    QString text;
+    text.reserve((bytes.size() - 2) / 2);
+    for (qsizetype k = 2; k + 1 < bytes.size(); k += 2) {
+      const auto first = static_cast<unsigned char>(bytes[k]);
+      const auto second = static_cast<unsigned char>(bytes[k + 1]);
+      text += QChar(static_cast<char16_t>(little ? first | second << 8 : first << 8 | second));
+    }
+    return text;
   }
+  encoding = IniFile::Encoding::Utf8;
   if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
   QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
   QString text = utf8.decode(bytes);
   if (!utf8.hasError()) return text;
   return AnsiToQString(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
+
+QByteArray EncodeIniText(const QString& text, IniFile::Encoding encoding) {
+  if (encoding == IniFile::Encoding::Utf8) return text.toUtf8();
+  const bool little = encoding == IniFile::Encoding::Utf16LE;
+  QByteArray bytes(little ? "\xFF\xFE" : "\xFE\xFF");
+  bytes.reserve(2 + text.size() * 2);
+  for (const QChar c : text) {
+    const char16_t u = c.unicode();
+    const char low = static_cast<char>(u & 0xFF);
+    const char high = static_cast<char>(u >> 8);
+    bytes.append(little ? low : high).append(little ? high : low);
+  }
+  return bytes;
 }
 
 bool IsQuoteChar(QChar c) {
@@ -66,14 +89,16 @@ bool IniFile::Load(const QString& file_name) {
   QFile file(file_name);
   if (!file.exists()) return true;
   if (!file.open(QIODevice::ReadOnly)) return false;
-  SetText(DecodeIniBytes(file.readAll()));
+  Encoding encoding = Encoding::Utf8;
+  SetText(DecodeIniBytes(file.readAll(), encoding));
+  encoding_ = encoding;
   return true;
 }
 
 bool IniFile::Save(const QString& file_name) const {
   QSaveFile file(file_name);
   if (!file.open(QIODevice::WriteOnly)) return false;
-  const QByteArray bytes = Text().toUtf8();
+  const QByteArray bytes = EncodeIniText(Text(), encoding_);
   if (file.write(bytes) != bytes.size()) {
     file.cancelWriting();
     return false;
@@ -196,6 +221,8 @@ void IniFile::WriteString(QStringView section, QStringView key, const QString& v
   const int at = FindKey(header, key);
   if (at >= 0) {
     Line& line = lines_[static_cast<std::size_t>(at)];
+    // A value written back as it was read keeps its line as it stands, line breaks and all.
+    if (line.value == value) return;
     line.text = line.name + u'=' + raw;  // keeps the key's spelling in the file
     line.value = stored;
     return;

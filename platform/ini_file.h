@@ -17,10 +17,13 @@ namespace dravik {
 // section, a new section to the end of the file.
 //
 // Files are read as UTF-16 when they begin with its byte-order mark, else as UTF-8, or as
-// Windows code page 1252 when they are not valid UTF-8 (files written by the Windows program),
-// and always written as UTF-8, atomically.
+// Windows code page 1252 when they are not valid UTF-8 (files written by the Windows program).
+// They are written atomically, UTF-16 files as UTF-16 (every unit as read), all others as
+// UTF-8. A value written back unchanged leaves its line as it was read.
 class IniFile {
  public:
+  enum class Encoding { Utf8, Utf16LE, Utf16BE };
+
   IniFile() = default;
 
   // Reads `file_name`. A missing file gives an empty INI and true; false when the file exists
@@ -46,7 +49,8 @@ class IniFile {
   bool ReadBool(QStringView section, QStringView key, bool def) const;
 
   // Line breaks in `value` become blanks: an INI value is one line. A value that would lose
-  // blanks or quotes at reading is written in double quotes.
+  // blanks or quotes at reading is written in double quotes. A value equal to the one read
+  // leaves the line untouched.
   void WriteString(QStringView section, QStringView key, const QString& value);
   void WriteInteger(QStringView section, QStringView key, int value);
   void WriteBool(QStringView section, QStringView key, bool value);  // 1 or 0
@@ -68,6 +72,7 @@ class IniFile {
   static Line ParseLine(const QString& text);
 
   std::vector<Line> lines_;
+  Encoding encoding_ = Encoding::Utf8;  // as read, and as written again
 #ifdef Q_OS_WIN
   QString line_end_ = QStringLiteral("\r\n");
 #else

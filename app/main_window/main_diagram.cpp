@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "app/main_window/diagram_rules.h"
 #include "measurement/measurement_state.h"
@@ -189,6 +190,11 @@ void MainDiagram::InitSeries() {
     s->SetActive(false);
   Series(kMeasured).Clear();
   Series(kMeasured).SetActive(state_.MessDaten02.AnzDaten > 0);
+  // Until the first drawing (and after a load that fails) the empty state's ranges.
+  const DiagramRanges r = FixedDiagramRanges(state_);
+  plot_.LeftAxis()->ChangeMinMax(0, r.current);
+  plot_.RightAxis()->ChangeMinMax(0, r.power);
+  plot_.BottomAxis()->ChangeMinMax(0, r.voltage);
 }
 
 void MainDiagram::CorrectSwitches() const {
@@ -275,8 +281,13 @@ void MainDiagram::Fill() {
   for (auto& line : series_)
     line->SetLockInvalidate(false);
   if (s.GrafikAnpassen) {
-    for (Tsp_Axis* axis : {&left, &right, &bottom})
-      plot_.AutoScaleAxis(axis);
+    // An axis with nothing to scale to keeps no stale range: it shows the fixed one.
+    const DiagramRanges r = FixedDiagramRanges(s);
+    const std::pair<Tsp_Axis*, double> axes[] = {
+        {&left, r.current}, {&right, r.power}, {&bottom, r.voltage}};
+    for (const auto& [axis, fixed_max] : axes) {
+      if (!plot_.AutoScaleAxis(axis)) axis->ChangeMinMax(0, fixed_max);
+    }
   }
   plot_.Invalidate();
 }

@@ -6,17 +6,21 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QIcon>
+#include <QIconEngine>
+#include <QImage>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QSplitter>
-#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "app/main_window/diagram_rules.h"
 #include "app/main_window/file_name_label.h"
@@ -48,6 +52,40 @@ Label* ValueLabel(QWidget* parent) {
 
 QToolButton* ToolButtonFor(QToolBar* bar, QAction* action) {
   return qobject_cast<QToolButton*>(bar->widgetForAction(action));
+}
+
+// Qt's own disabled icon keeps most of the drawing's contrast; ours is grey and faint, so
+// that a command that cannot be chosen is plain at a glance.
+class FaintWhenDisabled final : public QIconEngine {
+ public:
+  explicit FaintWhenDisabled(QIcon icon) : icon_(std::move(icon)) {}
+
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+  }
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    if (mode != QIcon::Disabled) return icon_.pixmap(size, mode, state);
+    QImage image =
+        icon_.pixmap(size, QIcon::Normal, state).toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+      auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+      for (int x = 0; x < image.width(); ++x) {
+        const int grey = 96 + qGray(line[x]) * 5 / 8;
+        line[x] = qRgba(grey, grey, grey, qAlpha(line[x]) * 2 / 5);
+      }
+    }
+    return QPixmap::fromImage(image);
+  }
+  QIconEngine* clone() const override { return new FaintWhenDisabled(icon_); }
+
+ private:
+  QIcon icon_;
+};
+
+// Our own drawings, in resources/images/toolbar/.
+QIcon ToolBarIcon(const char* name) {
+  return QIcon(new FaintWhenDisabled(
+      QIcon(QStringLiteral(":/images/toolbar/%1.svg").arg(QLatin1String(name)))));
 }
 
 }  // namespace
@@ -107,9 +145,15 @@ void TMainForm::BuildUi() {
   ToolBar3->setOrientation(Qt::Vertical);
   ToolBar3->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   ToolBar3->setAutoFillBackground(true);
-  for (const char* id :
-       {"ToolButton7", "ToolButton9", "ToolButton4", "ToolButton6", "ToolButton11"}) {
-    ToolBar3->addAction(Command(ToolBar3, QString::fromLatin1(id)));
+  const std::pair<const char*, const char*> instrument_commands[] = {{"ToolButton7", "transfer"},
+                                                                     {"ToolButton9", "measure"},
+                                                                     {"ToolButton4", "sensors"},
+                                                                     {"ToolButton6", "module_list"},
+                                                                     {"ToolButton11", "missions"}};
+  for (const auto& [id, icon] : instrument_commands) {
+    QAction* a = Command(ToolBar3, QString::fromLatin1(id));
+    a->setIcon(ToolBarIcon(icon));
+    ToolBar3->addAction(a);
   }
   ToolBar3->adjustSize();
   ToolBar3->hide();
@@ -172,11 +216,10 @@ void TMainForm::BuildMenus() {
 }
 
 void TMainForm::BuildToolBars() {
-  QStyle* st = style();
-  const auto icon_action = [this, st](QToolBar* bar, const char* id, QStyle::StandardPixmap icon,
-                                      std::function<void()> handler = {}) {
+  const auto icon_action = [this](QToolBar* bar, const char* id, const char* icon,
+                                  std::function<void()> handler = {}) {
     QAction* a = Command(bar, QString::fromLatin1(id), std::move(handler));
-    a->setIcon(st->standardIcon(icon));
+    a->setIcon(ToolBarIcon(icon));
     bar->addAction(a);
     return a;
   };
@@ -185,17 +228,17 @@ void TMainForm::BuildToolBars() {
   Caption(ToolBar1, QStringLiteral("ToolBar1"));
   ToolBar1->setMovable(false);
   ToolBar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-  QAction* kyvo = icon_action(ToolBar1, "ToolButton2", QStyle::SP_ComputerIcon);
+  QAction* kyvo = icon_action(ToolBar1, "ToolButton2", "kyvo");
   if (QToolButton* b = ToolButtonFor(ToolBar1, kyvo)) {
     b->setPopupMode(QToolButton::MenuButtonPopup);
     b->setMenu(new QMenu(b));
   }
-  icon_action(ToolBar1, "ToolButton3", QStyle::SP_FileDialogDetailedView);
-  icon_action(ToolBar1, "ToolButton1", QStyle::SP_DirHomeIcon);
-  icon_action(ToolBar1, "ToolButton5", QStyle::SP_DriveHDIcon);
-  icon_action(ToolBar1, "ToolButton16", QStyle::SP_FileDialogContentsView);
+  icon_action(ToolBar1, "ToolButton3", "rs_calc");
+  icon_action(ToolBar1, "ToolButton1", "customers");
+  icon_action(ToolBar1, "ToolButton5", "modules");
+  icon_action(ToolBar1, "ToolButton16", "settings");
   ToolBar1->addSeparator();
-  ToolButton13 = icon_action(ToolBar1, "ToolButton13", QStyle::SP_DialogCloseButton, [this] {
+  ToolButton13 = icon_action(ToolBar1, "ToolButton13", "exit", [this] {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     QApplication::restoreOverrideCursor();
@@ -207,16 +250,16 @@ void TMainForm::BuildToolBars() {
   Caption(ToolBar2, QStringLiteral("ToolBar2"));
   ToolBar2->setMovable(false);
   ToolBar2->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-  icon_action(ToolBar2, "DateiBtn", QStyle::SP_DialogOpenButton);
-  icon_action(ToolBar2, "BrowseBtn", QStyle::SP_DirOpenIcon);
-  SaveBtn = icon_action(ToolBar2, "SaveBtn", QStyle::SP_DialogSaveButton);
+  icon_action(ToolBar2, "DateiBtn", "open");
+  icon_action(ToolBar2, "BrowseBtn", "browse");
+  SaveBtn = icon_action(ToolBar2, "SaveBtn", "save");
   ToolBar2->addSeparator();
-  icon_action(ToolBar2, "ClipBoardBtn", QStyle::SP_FileLinkIcon);
+  icon_action(ToolBar2, "ClipBoardBtn", "clipboard");
   ToolBar2->addSeparator();
-  ExportBtn = icon_action(ToolBar2, "ExportBtn", QStyle::SP_ArrowRight);
+  ExportBtn = icon_action(ToolBar2, "ExportBtn", "export");
   ToolBar2->addSeparator();
-  DruckBtn = icon_action(ToolBar2, "DruckBtn", QStyle::SP_FileIcon);
-  icon_action(ToolBar2, "AnalyseBtn", QStyle::SP_FileDialogInfoView);
+  DruckBtn = icon_action(ToolBar2, "DruckBtn", "report");
+  icon_action(ToolBar2, "AnalyseBtn", "analysis");
 }
 
 QWidget* TMainForm::BuildDiagramArea() {
@@ -233,7 +276,14 @@ QWidget* TMainForm::BuildDiagramArea() {
   ToolBar4 = new QToolBar(area);
   ToolBar4->setOrientation(Qt::Vertical);
   ToolBar4->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  ToolBar4->setStyleSheet(QStringLiteral("QToolButton { min-width: 56px; }"));
+  // A switch that is on looks pressed in the selection colour, plain at a glance.
+  ToolBar4->setStyleSheet(QStringLiteral(
+      "QToolButton { min-width: 56px; padding: 3px; border: 1px solid palette(mid);"
+      " border-radius: 3px; background: palette(button); }"
+      "QToolButton:hover { border-color: palette(dark); }"
+      "QToolButton:checked { background: palette(highlight); color: palette(highlighted-text);"
+      " border: 1px solid palette(shadow); padding: 4px 2px 2px 4px; }"
+      "QToolButton:disabled { color: palette(mid); }"));
   const auto switch_button = [this](const char* id, const char* hint,
                                     void (TMainForm::*handler)()) {
     QAction* a =

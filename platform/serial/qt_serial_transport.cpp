@@ -1,6 +1,13 @@
 #include "platform/serial/qt_serial_transport.h"
 
+#include <QElapsedTimer>
+#include <QThread>
 #include <algorithm>
+
+#ifdef Q_OS_UNIX
+#include <sys/ioctl.h>
+#include <termios.h>
+#endif
 
 namespace dravik {
 
@@ -99,15 +106,39 @@ std::size_t QtSerialTransport::Write(const char* data, std::size_t size) {
   return written > 0 ? static_cast<std::size_t>(written) : 0;
 }
 
+std::size_t QtSerialTransport::DriverOutput() {
+#ifdef Q_OS_UNIX
+  int queued = 0;
+  if (port_.isOpen() && ::ioctl(static_cast<int>(port_.handle()), TIOCOUTQ, &queued) == 0 &&
+      queued > 0) {
+    return static_cast<std::size_t>(queued);
+  }
+#endif
+  return 0;
+}
+
 std::size_t QtSerialTransport::PendingOutput() {
-  return port_.isOpen() ? static_cast<std::size_t>(port_.bytesToWrite()) : 0;
+  if (!port_.isOpen()) return 0;
+  return static_cast<std::size_t>(port_.bytesToWrite()) + DriverOutput();
 }
 
 bool QtSerialTransport::WaitForWritten(int ms) {
-  if (!port_.isOpen() || port_.bytesToWrite() == 0) return false;
-  const bool progress = port_.waitForBytesWritten(ms);
-  CheckFatalError();
-  return progress;
+  if (!port_.isOpen()) return false;
+  if (port_.bytesToWrite() > 0) {
+    const bool progress = port_.waitForBytesWritten(ms);
+    CheckFatalError();
+    return progress;
+  }
+  // Handed to the driver but still in its queue: at 19200 baud a byte leaves every 0.5 ms.
+  const std::size_t before = DriverOutput();
+  if (before == 0) return false;
+  QElapsedTimer waited;
+  waited.start();
+  while (waited.elapsed() < ms) {
+    QThread::msleep(1);
+    if (DriverOutput() < before) return true;
+  }
+  return false;
 }
 
 void QtSerialTransport::DiscardInput() {

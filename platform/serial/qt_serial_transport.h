@@ -35,6 +35,8 @@ class QtSerialTransport final : public ByteTransport {
 
  private:
   void CheckFatalError();
+  // Bytes the system's driver holds that have not yet left the port.
+  std::size_t DriverOutput();
 
   QSerialPort port_;
   std::size_t output_buffer_ = 2048;

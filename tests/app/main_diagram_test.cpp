@@ -132,6 +132,37 @@ TEST_F(MainDiagramTest, AMeasurementWithoutPointsKeepsAnEmptyActiveCurve) {
   EXPECT_EQ(plot_.RightAxis()->Max(), 1);
 }
 
+TEST_F(MainDiagramTest, TheEmptyStateGoesFromZeroToOneWhateverTheScaling) {
+  struct Case {
+    const char* when;
+    bool automatic;
+    bool first_showing;
+  };
+  const Case cases[] = {
+      {"fixed scaling, after a full measurement", false, false},
+      {"automatic scaling, after a full measurement", true, false},
+      {"fixed scaling, at the first showing", false, true},
+      {"automatic scaling, at the first showing", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.when);
+    ASSERT_TRUE(state_.LoadFromFile(kSample, true, true));
+    state_.GrafikAnpassen = c.automatic;
+    Draw();  // leaves the sample's ranges on the axes
+    state_.ClearData();
+    state_.Max_U = state_.Max_I = 0;
+    if (c.first_showing) {
+      diagram_.InitSeries();
+    } else {
+      Draw();
+    }
+    for (const Tsp_Axis* axis : {plot_.BottomAxis(), plot_.LeftAxis(), plot_.RightAxis()}) {
+      EXPECT_EQ(axis->Min(), 0);
+      EXPECT_EQ(axis->Max(), 1);
+    }
+  }
+}
+
 TEST_F(MainDiagramTest, APointCountBeyondTheRecordStopsAtItsLastPoint) {
   MessDatenTyp02& m = state_.MessDaten02;
   m.AnzDaten = 4000;

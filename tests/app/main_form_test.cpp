@@ -17,7 +17,10 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
+#include <cstdlib>
 
 #include "app/main_window/file_name_label.h"
 #include "app/main_window/main_diagram.h"
@@ -150,7 +153,7 @@ TEST_F(MainFormTest, TheFirstShowingOpensTheFileOfTheCommandLine) {
   EXPECT_EQ(form.Lbl_File->toolTip(), file);
   EXPECT_EQ(form.Label2->text(), ShortenFileName(50, file));
   EXPECT_EQ(form.Lbl_CustNam->text(), QStringLiteral("Sonnenhof Müller"));
-  EXPECT_EQ(form.Lbl_KYVO->text(), QStringLiteral("KYVO7100X-0471"));  // 14 characters kept
+  EXPECT_EQ(form.Lbl_KYVO->text(), QStringLiteral("KYVO7100X-4711"));
   EXPECT_EQ(form.Lbl_Datum->text(), QStringLiteral("14.06.23 12:42"));
   EXPECT_EQ(form.Lbl_Modul->text(), QStringLiteral("SimSolar SM-300"));
   EXPECT_EQ(form.Lbl_ModsSer->text(), QStringLiteral("6"));
@@ -539,6 +542,88 @@ TEST_F(MainFormTest, ScreenshotOfTheMainWindowWithAMeasurement) {
       colours.insert(shot.pixel(x, y));
   }
   EXPECT_GT(colours.size(), 20);
+  EXPECT_TRUE(form.close());
+}
+
+// Spread of the grey values of the opaque pixels: how much an icon stands out.
+int Contrast(const QImage& image) {
+  int lo = 255, hi = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if (c.alpha() < 128) continue;
+      lo = std::min(lo, qGray(c.rgb()));
+      hi = std::max(hi, qGray(c.rgb()));
+    }
+  }
+  return hi > lo ? hi - lo : 0;
+}
+
+TEST_F(MainFormTest, EveryToolButtonHasItsIconAndLooksDisabledWhenItIs) {
+  TMainForm& form = Start();
+  form.ToolBar3->show();
+  form.ToolBar3->adjustSize();
+  const QString folder = QStringLiteral(DRAVIK_BINARY_DIR "/screenshots");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  int bar_number = 0;
+  for (QToolBar* bar : {form.ToolBar1, form.ToolBar2, form.ToolBar3}) {
+    ++bar_number;
+    for (QAction* a : bar->actions()) {
+      if (a->isSeparator()) continue;
+      SCOPED_TRACE(a->text().toStdString());
+      const QIcon icon = a->icon();
+      ASSERT_FALSE(icon.isNull());
+      const QImage normal = icon.pixmap(32, QIcon::Normal).toImage();
+      const QImage disabled = icon.pixmap(32, QIcon::Disabled).toImage();
+      EXPECT_GT(Contrast(normal), 90);
+      EXPECT_LT(Contrast(disabled) * 2, Contrast(normal));
+    }
+    // For a look by eye: every button enabled, then disabled.
+    QList<bool> was;
+    for (QAction* a : bar->actions())
+      was.append(a->isEnabled());
+    for (const bool enabled : {true, false}) {
+      for (QAction* a : bar->actions())
+        a->setEnabled(enabled);
+      EXPECT_TRUE(bar->grab().save(folder + QStringLiteral("/toolbar%1_%2.png")
+                                                .arg(bar_number)
+                                                .arg(enabled ? "enabled" : "disabled")));
+    }
+    for (qsizetype k = 0; k < was.size(); ++k)
+      bar->actions()[k]->setEnabled(was[k]);
+  }
+  form.ToolBar3->hide();
+  EXPECT_TRUE(form.close());
+}
+
+// Mean grey value of a button's face.
+int FaceGrey(QWidget* button) {
+  const QImage face = button->grab().toImage();
+  long sum = 0;
+  int n = 0;
+  for (int y = face.height() / 4; y < face.height() * 3 / 4; ++y) {
+    for (int x = 4; x < face.width() - 4; ++x, ++n)
+      sum += qGray(face.pixel(x, y));
+  }
+  return n > 0 ? static_cast<int>(sum / n) : 0;
+}
+
+TEST_F(MainFormTest, ADiagramSwitchThatIsOnIsPlainAtAGlance) {
+  TMainForm& form = Start({kSample});
+  const QString folder = QStringLiteral(DRAVIK_BINARY_DIR "/screenshots");
+  for (QAction* a : {form.MPPBtn, form.PunktBtn, form.ZoomBtn, form.LegendBtn}) {
+    SCOPED_TRACE(a->text().toStdString());
+    QWidget* button = form.ToolBar4->widgetForAction(a);
+    ASSERT_NE(button, nullptr);
+    a->setChecked(false);
+    const int off = FaceGrey(button);
+    a->setChecked(true);
+    const int on = FaceGrey(button);
+    EXPECT_GT(std::abs(on - off), 40) << off << " " << on;
+  }
+  form.MPPBtn->setChecked(false);
+  form.ZoomBtn->setChecked(false);
+  EXPECT_TRUE(form.ToolBar4->grab().save(folder + QStringLiteral("/toolbar4.png")));
   EXPECT_TRUE(form.close());
 }
 

@@ -262,6 +262,31 @@ TEST_F(SettingsTest, Nocheck500SurvivesEveryRunBecauseItIsNeverWritten) {
   EXPECT_EQ(ini.Keys(u"OPTIONS").count(QStringLiteral("NOCHECK500")), 1);
 }
 
+TEST_F(SettingsTest, ValuesTheProgramDidNotChangeAreWrittenBackAsRead) {
+  const QString lone = QStringLiteral("Solar ") + QChar(char16_t{0xD83D}) + QStringLiteral(" AG");
+  const QString text =
+      QStringLiteral("[REPORT]\r\nFIRMA=%1\r\nLOGO=C:\\Logo\rneu.bmp\r\n").arg(lone);
+  QByteArray utf16("\xFF\xFE");
+  for (QChar c : text)
+    utf16.append(static_cast<char>(c.unicode() & 0xFF)).append(static_cast<char>(c.unicode() >> 8));
+  ASSERT_TRUE(QDir().mkpath(IniFolder()));
+  QFile f(IniPath());
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(utf16);
+  f.close();
+
+  Settings settings(services_, locations_);
+  ASSERT_TRUE(settings.ReadFromIni(state_));
+  ASSERT_TRUE(settings.WriteToIni(state_));
+  const QByteArray written = ReadBytes(IniPath());
+  EXPECT_TRUE(written.startsWith(utf16.left(utf16.size() - 2)));  // both lines as they were
+  IniFile again;
+  ASSERT_TRUE(again.Load(IniPath()));
+  EXPECT_EQ(again.ReadString(u"REPORT", u"FIRMA", {}), lone);
+  EXPECT_EQ(again.ReadString(u"REPORT", u"LOGO", {}), QStringLiteral("C:\\Logo\rneu.bmp"));
+  EXPECT_EQ(again.ReadString(u"OPTIONS", u"LANG", {}), QStringLiteral("1"));
+}
+
 TEST_F(SettingsTest, EmptyLastDirIsReadAsEmpty) {
   WriteFile(IniPath(), QStringLiteral("[PATH]\nLASTDIR=\n"));
   Settings settings(services_, locations_);

@@ -106,6 +106,25 @@ TEST_F(FilesTest, ListLongerThanItsBufferIsRefused) {
   EXPECT_EQ(dates, QStringList{QStringLiteral("before")});
 }
 
+TEST_F(FilesTest, WhatFollowsTheListsEndInTheSameBurstIsNotLeftForTheNextReply) {
+  StoreMeasurement();
+  sim.InjectFault("FL", Fault::ExtraBytes("\x55\x55\x55"));
+  EXPECT_EQ(link.HolDateiliste(dates, entries, *comm), TransferResult::Done);
+  EXPECT_EQ(entries.size(), 1);
+  EXPECT_EQ(comm->CountRX(), 0u);
+  // "RM;" does not flush: a stray 0x55 would announce 85 modules.
+  ModulListenTyp modules{};
+  modules.AnzModule = 9;
+  EXPECT_EQ(link.HolModulData(state.GeraeteDaten, modules, *comm), TransferResult::Done);
+  EXPECT_EQ(+modules.AnzModule, 0);
+
+  // Once the line is quiet for 50 ms the list returns; later bytes are another matter.
+  sim.InjectFault("FL", Fault::StaleBytes("xyz", 400));
+  const std::int64_t t0 = Now();
+  EXPECT_EQ(link.HolDateiliste(dates, entries, *comm), TransferResult::Done);
+  EXPECT_LT(Now() - t0, 400);
+}
+
 // ---- Whole records ---------------------------------------------------------------------------
 
 TEST_F(FilesTest, RecordFetchByFirmware) {

@@ -3,6 +3,7 @@
 
 #include <QDate>
 #include <cstring>
+#include <limits>
 
 #include "link_fixture.h"
 #include "measurement/file_frames.h"
@@ -238,6 +239,18 @@ TEST(DateCodes, DayNumbersFollowTheCalendarFrom1900) {
     int d, m, y;
     DayNumberToDate(n, d, m, y);
     ASSERT_EQ(QDate(y, m, d), first.addDays(n)) << n;
+  }
+}
+
+TEST(DateCodes, DayNumbersBeyondTheCountGiveNoDate) {
+  // The last code the count takes: four-year cycles of 1461 days from 1900 on.
+  int d = -1, m = -1, y = -1;
+  DayNumberToDate(536870973, d, m, y);
+  EXPECT_EQ(y, 1900 + (4 * 536870973LL - 233) / 1461);
+  EXPECT_TRUE(m >= 1 && m <= 12 && d >= 1 && d <= 31) << d << "." << m;
+  for (int n : {536870974, std::numeric_limits<int>::max(), -1, std::numeric_limits<int>::min()}) {
+    DayNumberToDate(n, d, m, y);
+    EXPECT_EQ(d + m + y, 0) << n;
   }
 }
 

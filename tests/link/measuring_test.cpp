@@ -353,12 +353,14 @@ TEST_F(MeasuringTest, RBTimeOutRestartsWithProgressButRXCountsFromTheCommand) {
   EXPECT_GE(Now() - t0, 5000);
   EXPECT_LT(Now() - t0, 5300);
 
-  // A steady stream is read to its end whatever it takes: the time-out is only looked at
-  // between bursts.
+  // A steady stream keeps the burst going, but not beyond the time the largest frame read
+  // whole takes at 19200 baud, after the time-out.
   clock.Advance(60000);
   comm->FlushBuffers(true, true);
   sim.State().byte_time_us = 150000;
-  EXPECT_EQ(link.RetrieveDataBinary_2(buffer, *comm), TransferResult::Done);
+  const std::int64_t t1 = Now();
+  EXPECT_EQ(link.RetrieveDataBinary_2(buffer, *comm), TransferResult::TimeOut);
+  EXPECT_LE(Now() - t1, 5000 + ReplyReader::LineTimeMs(CurveFrameRXLength(8190)) + 200);
 }
 
 // ---- Stored curves ------------------------------------------------------------------------

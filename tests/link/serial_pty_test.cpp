@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -147,6 +148,25 @@ TEST_F(SerialPtyTest, FilesAndListsThroughTheSerialPort) {
 
   const QByteArray log = sim.Log();
   EXPECT_TRUE(log.contains("SS\\x044897")) << log.toStdString();
+}
+
+TEST_F(SerialPtyTest, AnUploadHasLeftThePortBeforeTheNextCommandFlushes) {
+  KyvoSimProcess sim;
+  ASSERT_TRUE(sim.Start({QStringLiteral("--pace")})) << sim.Error().toStdString();
+  Connect(sim);
+  QTemporaryDir temp;
+  const QByteArray firmware(1500, 'f');
+  QFile file(temp.filePath(QStringLiteral("FW.BIN")));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(firmware);
+  file.close();
+
+  EXPECT_EQ(link.SendFile(temp.path(), QStringLiteral("FW.BIN"), comm, true, false),
+            TransferResult::Done);
+  // "RF" flushes both buffers at once; the instrument keeps a file only when its trailer came.
+  std::vector<char> fetched(131071);
+  EXPECT_EQ(link.HolFile(QStringLiteral("FW.BIN"), fetched, comm), TransferResult::Done);
+  EXPECT_EQ(QByteArray(fetched.data() + 2, firmware.size()), firmware);
 }
 
 TEST(SerialPort, MissingDeviceCannotBeOpened) {

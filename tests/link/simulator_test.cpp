@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "measurement/crc32c.h"
+#include "measurement/trans_form.h"
 #include "tools/kyvo-sim/curve_model.h"
 #include "tools/kyvo-sim/sim_frames.h"
 
@@ -23,6 +24,14 @@ TEST(Simulator, RepliesAfterItsResponseTimeAtTheLineRate) {
   EXPECT_EQ(sim.TakeDue(1'003'000 + 215 * 521).size(), 215u);
   EXPECT_EQ(sim.TakeDue(1'003'000 + 216 * 521).size(), 1u);
   EXPECT_FALSE(sim.NextDueUs());
+}
+
+TEST(Simulator, ItsSerialNumberFitsTheSettingsRecordAndNamesItsModel) {
+  const Simulator sim;
+  const std::string& serial = sim.State().serial_number;
+  EXPECT_LE(serial.size(), decltype(dravik::GeraeteDatenTyp::SerienNr)::kCapacity);
+  EXPECT_EQ(sim.SettingsRecord().SerienNr.Bytes(), serial);
+  EXPECT_EQ(dravik::ModelFromSerial(serial), 10);  // KYVO7100X
 }
 
 TEST(Simulator, CommandsMayBeSplitOrJoinedAndUnknownOnesAreSkipped) {

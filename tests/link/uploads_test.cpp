@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "link_fixture.h"
@@ -351,6 +353,41 @@ TEST_F(UploadsTest, MissionFilesWithManyOrLongLines) {
   // A file that does not fit the buffer with its length word.
   sim.State().system_files["MISSIONS.DAT"] = std::string(65534, 'x');
   EXPECT_EQ(link.HolMissionData(read, *comm), TransferResult::ReceiveFailed);
+}
+
+// ---- Draining ---------------------------------------------------------------------------------
+
+TEST_F(UploadsTest, EveryUploadHasLeftThePortBeforeAFlushingCommandFollows) {
+  // As through a real adapter: written bytes take their time on the line, and a flush of the
+  // output throws away what has not left yet.
+  line->SetOutputPaced(true);
+  const std::string firmware = MakeFile(QStringLiteral("FW.BIN"), 1500);
+  auto missions = std::make_unique<MissionDataType>();
+  struct Case {
+    const char* what;
+    std::function<std::uint8_t()> upload;
+    std::function<bool()> arrived;
+  };
+  const Case cases[] = {
+      {"file", [&] { return Send(QStringLiteral("FW.BIN")); },
+       [&] { return sim.State().data_files["FW.BIN"] == firmware; }},
+      {"module list", [&] { return link.SendModulData(SomeModules(), *comm); },
+       [&] { return sim.State().system_files.count("MODULES.DAT") == 1; }},
+      {"mission list", [&] { return link.SendMissionData(*missions, *comm); },
+       [&] { return sim.State().system_files["MISSIONS.DAT"] == "\r\n"; }},
+      {"sensor library", [&] { return link.SendSensorData2(SensorDataType{}, *comm); },
+       [&] { return sim.State().last_sensor_upload.size() == 632; }},
+  };
+  std::vector<char> fetched(131071);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(c.upload(), TransferResult::Done);
+    // "RF" flushes both buffers before its command.
+    EXPECT_EQ(link.HolFile(QStringLiteral("FW.BIN"), fetched, *comm), TransferResult::Done);
+    EXPECT_TRUE(c.arrived());
+    EXPECT_EQ(sim.State().uploads_rejected, 0);
+    EXPECT_EQ(std::string_view(fetched.data() + 2, 1500), firmware);
+  }
 }
 
 }  // namespace

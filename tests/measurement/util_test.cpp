@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ctime>
 
 #include <QRegularExpression>
@@ -108,6 +109,13 @@ TEST(Util, RejectsWhatIsNoDateOrTime) {
     EXPECT_FALSE(ParseInstrumentDateTime(text, value, 2025)) << S(text).toStdString();
     EXPECT_EQ(value, 123.0);
   }
+}
+
+TEST(Util, SerialDateTimesBeyondTheCalendarAreInvalid) {
+  const double beyond[] = {0x1p63, -0x1p63, 0x1p62, 1e12, -1e12, 1e300, -1e300, HUGE_VAL, NAN};
+  for (const double serial : beyond)
+    EXPECT_FALSE(SerialToDateTime(serial).isValid()) << serial;
+  EXPECT_EQ(SerialToDateTime(2958465.5), QDateTime(QDate(9999, 12, 31), QTime(12, 0)));
 }
 
 TEST(Util, SerialDateTimesFollowTheBaseDate) {

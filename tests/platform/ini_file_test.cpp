@@ -151,7 +151,7 @@ TEST(IniFileTest, ReadsUtf8WithAndWithoutByteOrderMark) {
 }
 
 // Windows editors save "Unicode" files as UTF-16 with a byte-order mark; the profile
-// functions read them, and so do we (a later write is UTF-8 like any other).
+// functions read them, and so do we; a later write keeps them UTF-16.
 TEST(IniFileTest, ReadsUtf16WithAByteOrderMark) {
   QTemporaryDir dir;
   const QString text = QStringLiteral("[Options]\r\nLang=2\r\n[Report]\r\nFirma=Müller €\r\n");
@@ -169,7 +169,41 @@ TEST(IniFileTest, ReadsUtf16WithAByteOrderMark) {
     EXPECT_EQ(ini.ReadInteger(u"OPTIONS", u"LANG", 0), 2);
     EXPECT_EQ(ini.ReadString(u"REPORT", u"FIRMA", {}), QStringLiteral("Müller €"));
     ASSERT_TRUE(ini.Save(path));
-    EXPECT_EQ(ReadBytes(path), text.toUtf8());
+    EXPECT_EQ(ReadBytes(path), bytes);
+  }
+}
+
+TEST(IniFileTest, ValuesWrittenBackUnchangedKeepTheirLinesAsRead) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("kept.ini"));
+  struct Case {
+    const char* what;
+    QByteArray bytes;
+    QString value;
+  };
+  const QString lone = QStringLiteral("Solar ") + QChar(char16_t{0xD800}) + QStringLiteral(" GmbH");
+  QByteArray utf16("\xFF\xFE");
+  for (QChar c :
+       QStringLiteral("[Report]\r\nFirma=") + lone + QStringLiteral("\r\nLogo=a.bmp\r\n")) {
+    utf16.append(static_cast<char>(c.unicode() & 0xFF)).append(static_cast<char>(c.unicode() >> 8));
+  }
+  const Case cases[] = {
+      {"carriage return inside a value",
+       "[Report]\r\nFirma=Sonnenhof\rM\xC3\xBCller\r\nLogo=a.bmp\r\n",
+       QStringLiteral(u"Sonnenhof\rMüller")},
+      {"unpaired surrogate in UTF-16", utf16, lone},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteBytes(path, c.bytes);
+    IniFile ini;
+    ASSERT_TRUE(ini.Load(path));
+    const QString firma = ini.ReadString(u"REPORT", u"FIRMA", {});
+    EXPECT_EQ(firma, c.value);
+    ini.WriteString(u"REPORT", u"FIRMA", firma);
+    ini.WriteString(u"REPORT", u"LOGO", QStringLiteral("a.bmp"));
+    ASSERT_TRUE(ini.Save(path));
+    EXPECT_EQ(ReadBytes(path), c.bytes);
   }
 }
 

@@ -31,7 +31,7 @@ const char* const kUsage =
     "  --pace                  send replies at the real 19200 baud (default: at once)\n"
     "  --firmware TEXT         firmware text of the settings record (default 2.20)\n"
     "  --settings-length N     217, 191, 167 or 139 bytes (139 is the oldest generation)\n"
-    "  --serial TEXT           serial number (default KYVO7100X-04711)\n"
+    "  --serial TEXT           serial number (default KYVO7100X-4711)\n"
     "  --sweep-ms N            time from the start command to its reply (default 1500)\n"
     "  --points N              points of a sweep (default 120)\n"
     "  --irradiance W          irradiance in W/m2 (default 850)\n"

@@ -18,8 +18,20 @@ bool SimTransport::Open(const QString& device, const dravik::SerialSettings& set
   return true;
 }
 
+void SimTransport::DeliverOutput() {
+  const std::int64_t byte_us = std::max(sim_.State().byte_time_us, 1);
+  std::size_t n = 0;
+  while (n < tx_.size() && tx_next_us_ <= NowUs()) {
+    sim_.Receive(std::string_view(&tx_[n], 1), tx_next_us_);
+    ++n;
+    tx_next_us_ += byte_us;
+  }
+  tx_.erase(0, n);
+}
+
 std::size_t SimTransport::BytesWaiting() {
   if (!open_) return 0;
+  DeliverOutput();
   if (rx_.size() < input_buffer_) rx_ += sim_.TakeDue(NowUs(), input_buffer_ - rx_.size());
   return rx_.size();
 }
@@ -44,13 +56,31 @@ bool SimTransport::WaitForInput(int ms) {
 
 std::size_t SimTransport::Write(const char* data, std::size_t size) {
   if (!open_ || write_stalled_) return 0;
-  sim_.Receive(std::string_view(data, size), NowUs());
+  if (!output_paced_) {
+    sim_.Receive(std::string_view(data, size), NowUs());
+    return size;
+  }
+  DeliverOutput();
+  const std::int64_t byte_us = std::max(sim_.State().byte_time_us, 1);
+  if (tx_.empty()) tx_next_us_ = NowUs() + byte_us;
+  tx_.append(data, size);
   return size;
 }
 
+std::size_t SimTransport::PendingOutput() {
+  DeliverOutput();
+  return tx_.size();
+}
+
 bool SimTransport::WaitForWritten(int ms) {
-  clock_.SleepMs(ms);  // only a stalled line waits here; it stays stalled
-  return false;
+  const std::size_t before = PendingOutput();
+  clock_.SleepMs(ms);  // a stalled line stays stalled
+  return PendingOutput() < before;
+}
+
+void SimTransport::DiscardOutput() {
+  DeliverOutput();
+  tx_.clear();
 }
 
 void SimTransport::DiscardInput() {

@@ -76,7 +76,7 @@ dravik::SensorDataType DefaultSensorLibrary();
 struct InstrumentState {
   std::string firmware = "2.20";
   int settings_length = 217;  // 217, 191, 167 or 139 bytes, by firmware generation
-  std::string serial_number = "KYVO7100X-04711";
+  std::string serial_number = "KYVO7100X-4711";
   int sweep_ms = 1500;     // from "SM" to "MR;"
   int response_us = 3000;  // from a command to the first byte of its reply
   int byte_time_us = 521;  // 19200 baud, 10 bits a byte; 0 sends replies in one burst
