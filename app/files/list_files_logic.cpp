@@ -167,6 +167,10 @@ void TListfilesLogic::PdfReports() {
   if (hooks_.pdf_reports && !paths.isEmpty()) hooks_.pdf_reports(paths);
 }
 
+void TListfilesLogic::AskRemoveFilters() {
+  if (AskYesNoCancel(Text(u"IDS_10")) == mrYes) proxy_.ClearFilters();
+}
+
 void TListfilesLogic::Rename() {
   const std::vector<int> rows = CheckedRows();
   if (rows.empty()) return;

@@ -97,6 +97,9 @@ class TListfilesLogic {
   // plant or part chosen into the checked files (the clicked one when none is checked).
   void WriteMasterData(int column, int row);
 
+  // A right click on a header while a filter hides rows: "Remove filter?".
+  void AskRemoveFilters();
+
   QString Text(QStringView id) const;
 
  private:
