@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
-#include <QShowEvent>
 #include <QFile>
 #include <QFileSystemModel>
 #include <QHBoxLayout>
@@ -12,6 +11,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QStatusBar>
