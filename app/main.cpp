@@ -2,6 +2,7 @@
 // plot print preview, in that order, and the event loop until the main window closes.
 #include <QApplication>
 
+#include "app/files/file_windows.h"
 #include "app/main_window/main_form.h"
 #include "app/main_window/single_instance.h"
 #include "masterdata/data_module.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
   dravik::TMainForm main_form(dravik::MainFormOptions::FromApplication());
   dravik::TDM1 data_module(main_form.Services());
   main_form.SetDataModule(&data_module);
+  dravik::PlugFileWindows(main_form);
   dravik::TMFPrintDlg print_dialog(&main_form.Services(), nullptr, &main_form);
   dravik::MFPrintDlg = &print_dialog;
   QGuiApplication::setApplicationDisplayName(QStringLiteral("Dravik"));
