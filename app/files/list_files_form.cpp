@@ -23,8 +23,8 @@ namespace dravik {
 namespace {
 
 constexpr QStringView kWindow = u"TListfilesForm";
-constexpr int kColumnWidths[ListFilesModel::kColumnCount] = {30, 150, 110, 60, 40, 60, 60,
-                                                             60, 60,  120, 60, 60, 60};
+constexpr int kColumnWidths[ListFilesModel::kColumnCount] = {30, 150, 140, 60,  50,  60, 80,
+                                                             80, 80,  120, 100, 100, 100};
 
 }  // namespace
 
