@@ -174,12 +174,10 @@ void TListfilesForm::hideEvent(QHideEvent* event) {
 }
 
 void TListfilesForm::Busy(const std::function<void()>& command) {
-  // Input waits until the command ends; nothing is processed in between, so no command can
-  // start inside another.
+  // Commands process no events of their own (only their dialogs' modal loops), so no command
+  // can start inside another.
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  setEnabled(false);
   command();
-  setEnabled(true);
   QApplication::restoreOverrideCursor();
   SetButtons();
 }

@@ -128,7 +128,6 @@ void TListSUIForm::showEvent(QShowEvent* event) {
 
 void TListSUIForm::ScanSelectedFolder() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  setEnabled(false);
   list_->clear();
   const QString proc_file = logic_.Text(u"ProcFile");
   TListSUILogic::Scan scan = logic_.ScanFolder(Folder(), [&](int count) {
@@ -140,7 +139,6 @@ void TListSUIForm::ScanSelectedFolder() {
     entry->setToolTip(logic_.InfoTip(QDir(Folder()).filePath(item.name)));
   }
   status_->setText(logic_.Text(u"ProcFiles") + QString::number(scan.files_read));
-  setEnabled(true);
   QApplication::restoreOverrideCursor();
 }
 
