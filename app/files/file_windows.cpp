@@ -70,8 +70,8 @@ TListfilesForm* FileWindows::Browser() {
   ListFilesHooks h;
   h.select_file = hooks_.select_file;
   h.export_files = hooks_.export_files;
-  h.print_reports = hooks_.print_reports;
-  h.pdf_reports = hooks_.pdf_reports;
+  h.reports = hooks_.reports;
+  h.display_switches = &form_.State();
   h.choose_module = hooks_.module_btn_click;
   h.show_multi_diagram = [this](const QStringList& paths) {
     DataDir = browser_->Logic().Folder();

@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 
+#include "app/files/list_files_logic.h"
+
 class QLabel;
 
 namespace dravik {
@@ -26,10 +28,9 @@ struct FileWindowHooks {
   // The count editors of the shown measurement.
   std::function<void()> edit_series_count;
   std::function<void()> edit_parallel_count;
-  // The export dialog filled with files; reports of files printed or into one PDF file.
+  // The export dialog filled with files; the reports the browser's batches print.
   std::function<void(const QStringList& paths)> export_files;
-  std::function<void(const QStringList& paths)> print_reports;
-  std::function<void(const QStringList& paths)> pdf_reports;
+  BatchReportHooks reports;
 };
 
 // The file browser, the gallery and the multi-curve diagram plugged into the main window, and

@@ -119,6 +119,10 @@ TListfilesForm::TListfilesForm(MainWindowServices& main, PromptService& prompts,
   connect(grid_->horizontalHeader(), &QWidget::customContextMenuRequested, this,
           [this](const QPoint& pos) { HeaderContextMenu(pos); });
   connect(&logic_.Model(), &ListFilesModel::ChecksChanged, this, [this] { SetButtons(); });
+  logic_.on_status = [this](const QString& text) {
+    status_->setText(text);
+    status_->repaint();
+  };
 
   PopupMenu1 = new QMenu(this);
   const auto item = [this](const char* id, std::function<void()> handler) {

@@ -117,8 +117,9 @@ ListFilesButtons TListfilesLogic::Buttons(bool has_current_row) const {
   b.remove = some;
   b.multi_diagram = some && static_cast<bool>(hooks_.show_multi_diagram);
   b.export_files = some && static_cast<bool>(hooks_.export_files);
-  b.report = some && static_cast<bool>(hooks_.print_reports);
-  b.pdf = some && static_cast<bool>(hooks_.pdf_reports);
+  const BatchReportHooks& r = hooks_.reports;
+  b.report = some && r.choose_printer && r.prepare && r.print;
+  b.pdf = some && r.prepare && r.export_pdf;
   return b;
 }
 
@@ -157,14 +158,70 @@ void TListfilesLogic::ExportChecked() {
   if (hooks_.export_files && !paths.isEmpty()) hooks_.export_files(paths);
 }
 
+bool TListfilesLogic::LoadForReport(const QString& path) {
+  if (const MeasurementState* shown = hooks_.display_switches) {
+    state_.GrafikAnpassen = shown->GrafikAnpassen;
+    state_.Show_MPP = shown->Show_MPP;
+    state_.Show_Points = shown->Show_Points;
+    state_.Show_Theo = shown->Show_Theo;
+    state_.Show_NOCT = shown->Show_NOCT;
+    state_.Show_Nenn = shown->Show_Nenn;
+    state_.Show_Legend = shown->Show_Legend;
+    state_.Show_STCGraph = shown->Show_STCGraph;
+    state_.Show_PGraph = shown->Show_PGraph;
+  }
+  if (!state_.LoadFromFile(path, true, true)) return false;
+  state_.CurrentFileName = path;
+  return state_.MessDaten02.AnzDaten > 0;
+}
+
 void TListfilesLogic::PrintReports() {
+  const BatchReportHooks& r = hooks_.reports;
   const QStringList paths = CheckedPaths();
-  if (hooks_.print_reports && !paths.isEmpty()) hooks_.print_reports(paths);
+  if (paths.isEmpty() || !r.choose_printer || !r.prepare || !r.print) return;
+  if (!r.choose_printer()) return;
+  for (const QString& path : paths) {
+    if (!LoadForReport(path)) continue;
+    r.prepare(state_, false);
+    r.print();
+  }
 }
 
 void TListfilesLogic::PdfReports() {
+  const BatchReportHooks& r = hooks_.reports;
   const QStringList paths = CheckedPaths();
-  if (hooks_.pdf_reports && !paths.isEmpty()) hooks_.pdf_reports(paths);
+  if (paths.isEmpty() || !r.prepare || !r.export_pdf) return;
+  FilePrompt ask;
+  ask.kind = FilePrompt::Kind::Save;
+  ask.caption = Text(u"SaveReports");
+  ask.directory = folder_;
+  ask.filter = QStringLiteral("PDF (*.PDF *.pdf)");
+  ask.default_suffix = QStringLiteral("PDF");
+  const QStringList chosen = prompts_.AskFiles(ask);
+  if (chosen.isEmpty()) return;
+  const QString file = chosen.front();
+
+  int prepared = 0;
+  const std::vector<int> rows = CheckedRows();
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    if (LoadForReport(PathOf(rows[k]))) r.prepare(state_, prepared++ > 0);
+    if (on_status) {
+      on_status(QString::number(k + 1) + Text(u"OfStr") + QString::number(rows.size()) +
+                Text(u"FilesProcessed"));
+    }
+  }
+  // Without a report nothing is written: an earlier batch's pages must not reach the file.
+  if (prepared == 0) {
+    ShowError(Text(u"NoReports"));
+    return;
+  }
+  if (!r.export_pdf(file)) {
+    ShowError(Text(u"PdfNotWritten") + QStringLiteral("\r\n") + file);
+    return;
+  }
+  ExportDir = QFileInfo(file).absolutePath();
+  main_.MessageDlg(Text(u"ExportFinished") + QStringLiteral("\r\n") + file, MsgDlgType::Information,
+                   mbOK);
 }
 
 void TListfilesLogic::AskRemoveFilters() {

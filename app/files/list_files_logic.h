@@ -15,6 +15,19 @@ namespace dravik {
 class PromptService;
 class TextCatalog;
 
+// The measurement reports, as the batches of the browser print them or write them into one
+// PDF file. Incomplete, the batch commands stay disabled.
+struct BatchReportHooks {
+  // The print dialog, once before the first report; false when cancelled.
+  std::function<bool()> choose_printer;
+  // Prepares the report of `state`; `append` adds its pages to those prepared before.
+  std::function<void(MeasurementState& state, bool append)> prepare;
+  // Prints the prepared pages on the printer chosen, without preview.
+  std::function<bool()> print;
+  // Writes the prepared pages into `file`; false when it could not be written.
+  std::function<bool(const QString& file)> export_pdf;
+};
+
 // What the browser reaches beyond itself. A command whose hook is empty stays disabled.
 struct ListFilesHooks {
   // Opens a file in the main window (its SelectFile).
@@ -23,9 +36,9 @@ struct ListFilesHooks {
   std::function<void(const QStringList& paths)> show_multi_diagram;
   // The export dialog, filled with these files.
   std::function<void(const QStringList& paths)> export_files;
-  // The measurement reports of these files: printed, or written into one PDF file.
-  std::function<void(const QStringList& paths)> print_reports;
-  std::function<void(const QStringList& paths)> pdf_reports;
+  BatchReportHooks reports;
+  // The measurement whose display switches the batch reports start from (the main window's).
+  const MeasurementState* display_switches = nullptr;
   // The module database as chooser on a measurement (the main window's ModuleBtnClick): true
   // when a module and the counts were chosen into `state`.
   std::function<bool(MeasurementState& state)> choose_module;
@@ -86,8 +99,12 @@ class TListfilesLogic {
   // The first 30 checked files (more: the "Limit" message first) to the diagram.
   void MultiDiagram();
   void ExportChecked();
+  // Reports of the checked files that hold points: printed after one print dialog (Cancel
+  // prints nothing), or written into one PDF file chosen first.
   void PrintReports();
   void PdfReports();
+  // Progress of the batches, for the window's status line.
+  std::function<void(const QString&)> on_status;
 
   void Rename();
   void Copy();
@@ -104,6 +121,9 @@ class TListfilesLogic {
 
  private:
   int AskYesNoCancel(const QString& text);
+  // Reads a file for its report, from the main window's display switches; false when it
+  // cannot be read or holds no points.
+  bool LoadForReport(const QString& path);
   void ShowError(const QString& text);
   // Reads each target, lets `change` set its fields, saves it and refreshes its row.
   void WriteInto(const std::vector<int>& rows,

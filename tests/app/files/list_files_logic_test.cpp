@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <map>
+
 #include "files_fixture.h"
 #include "platform/text_catalog.h"
 #include "support/fake_services.h"
@@ -261,6 +263,100 @@ TEST_F(ListFilesLogicTest, PlantIsRefusedForFilesOfAnotherCustomer) {
   ASSERT_TRUE(s.LoadFromFile(folder_.filePath("b.SUI"), false, true));
   EXPECT_EQ(s.MessDaten02.Anlage.Text(), "Halle");
   EXPECT_NE(testing::ReadAll(folder_.filePath("b.SUI")), b_before);
+}
+
+// Reports as the reports family makes them: pages counted per file, printed or written.
+struct FakeReports {
+  BatchReportHooks Hooks() {
+    return {[this] {
+              ++dialogs;
+              return printer_chosen;
+            },
+            [this](MeasurementState& s, bool append) {
+              if (!append) pages.clear();
+              pages << QString::fromLatin1(s.MessDaten02.Kunde.Bytes().data(),
+                                           int(s.MessDaten02.Kunde.Bytes().size()));
+              switches_seen = s.Show_PGraph;
+            },
+            [this] {
+              printed += pages;
+              return true;
+            },
+            [this](const QString& file) {
+              written[file] = pages;
+              return writable;
+            }};
+  }
+  bool printer_chosen = true;
+  bool writable = true;
+  bool switches_seen = false;
+  int dialogs = 0;
+  QStringList pages, printed;
+  std::map<QString, QStringList> written;
+};
+
+TEST_F(ListFilesLogicTest, PrintAsksOnceAndCancelPrintsNothing) {
+  WriteSui(folder_, "a.SUI", {.customer = "A", .points = 0});
+  WriteSui(folder_, "b.SUI", {.date = "25.03.2010 08:00:00", .customer = "B"});
+  WriteSui(folder_, "c.SUI", {.date = "26.03.2010 08:00:00", .customer = "C"});
+  FakeReports reports;
+  MeasurementState shown;
+  shown.Show_PGraph = true;
+  logic_.Hooks().reports = reports.Hooks();
+  logic_.Hooks().display_switches = &shown;
+  logic_.List(dir_.path());
+  logic_.CheckAll(true);
+  EXPECT_TRUE(logic_.Buttons(true).report);
+
+  reports.printer_chosen = false;
+  logic_.PrintReports();
+  EXPECT_EQ(reports.dialogs, 1);
+  EXPECT_TRUE(reports.printed.isEmpty());
+
+  reports.printer_chosen = true;
+  logic_.PrintReports();
+  EXPECT_EQ(reports.dialogs, 2);
+  EXPECT_THAT(reports.printed, ElementsAre("B", "C"));  // the file without points is passed over
+  EXPECT_TRUE(reports.switches_seen);
+}
+
+TEST_F(ListFilesLogicTest, PdfHoldsTheReportsOfFilesWithPointsOnly) {
+  WriteSui(folder_, "a.SUI", {.customer = "A"});
+  WriteSui(folder_, "b.SUI", {.date = "25.03.2010 08:00:00", .customer = "B", .points = 0});
+  WriteSui(folder_, "c.SUI", {.date = "26.03.2010 08:00:00", .customer = "C"});
+  FakeReports reports;
+  logic_.Hooks().reports = reports.Hooks();
+  logic_.List(dir_.path());
+  ExportDir = QStringLiteral("/before");
+
+  // Nothing with points checked: no file and a message, even after an earlier batch.
+  reports.pages = {"old"};
+  logic_.Model().SetChecked(1, true);
+  prompts_.AnswerFiles({QStringLiteral("/out/none.PDF")});
+  logic_.PdfReports();
+  EXPECT_TRUE(reports.written.empty());
+  EXPECT_EQ(ui_.messages.back().text, "TListfilesForm.NoReports");
+  EXPECT_EQ(ExportDir, "/before");
+
+  logic_.CheckAll(true);
+  prompts_.AnswerFiles({QStringLiteral("/out/fail.PDF")});
+  reports.writable = false;
+  logic_.PdfReports();
+  EXPECT_THAT(ui_.messages.back().text.toStdString(),
+              ::testing::StartsWith("TListfilesForm.PdfNotWritten"));
+  EXPECT_EQ(ExportDir, "/before");
+
+  reports.writable = true;
+  prompts_.AnswerFiles({QStringLiteral("/out/all.PDF")});
+  logic_.PdfReports();
+  EXPECT_THAT(reports.written["/out/all.PDF"], ElementsAre("A", "C"));
+  EXPECT_EQ(ui_.messages.back().text, "TListfilesForm.ExportFinished\r\n/out/all.PDF");
+  EXPECT_EQ(ExportDir, "/out");
+
+  // Cancel in the file dialog: nothing at all.
+  prompts_.AnswerFiles({});
+  logic_.PdfReports();
+  EXPECT_EQ(reports.written.size(), 2u);
 }
 
 }  // namespace
