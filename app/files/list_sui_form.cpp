@@ -136,7 +136,7 @@ void TListSUIForm::ScanSelectedFolder() {
   });
   for (GalleryItem& item : scan.items) {
     auto* entry = new QListWidgetItem(QIcon(QPixmap::fromImage(item.picture)), item.name, list_);
-    entry->setToolTip(logic_.InfoTip(QDir(Folder()).filePath(item.name)));
+    entry->setToolTip(item.tip);
   }
   status_->setText(logic_.Text(u"ProcFiles") + QString::number(scan.files_read));
   QApplication::restoreOverrideCursor();

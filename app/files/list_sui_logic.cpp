@@ -107,7 +107,9 @@ TListSUILogic::Scan TListSUILogic::ScanFolder(const QString& folder,
     }
     if (!ReadSUIFile(state_, base + files[n])) continue;
     ++scan.files_read;
-    if (state_.MessDaten02.AnzDaten > 0) scan.items.push_back({files[n], Picture(state_)});
+    if (state_.MessDaten02.AnzDaten > 0) {
+      scan.items.push_back({files[n], Picture(state_), InfoTipOf(state_, files[n])});
+    }
     if (progress && scan.files_read % kAskAfter == 0) progress(scan.files_read);
   }
   std::sort(scan.items.begin(), scan.items.end(), [](const GalleryItem& a, const GalleryItem& b) {
@@ -118,14 +120,18 @@ TListSUILogic::Scan TListSUILogic::ScanFolder(const QString& folder,
 
 QString TListSUILogic::InfoTip(const QString& path) {
   if (!ReadSUIFile(state_, path)) return QString();
-  const MessDatenTyp02& m = state_.MessDaten02;
+  return InfoTipOf(state_, QDir(path).dirName());
+}
+
+QString TListSUILogic::InfoTipOf(const MeasurementState& state, const QString& name) const {
+  const MessDatenTyp02& m = state.MessDaten02;
   const QChar point = DecimalPointOf(QLocale());
   const QString degrees = main_.GetTextOrDefault(u"GrdC");
   return QStringList{
-      Text(u"FileStr") + QStringLiteral(": ") + QDir(path).dirName(),
+      Text(u"FileStr") + QStringLiteral(": ") + name,
       QStringLiteral("Voc=") + FormatFloat(u"0.00", m.Voc, point) + 'V',
       QStringLiteral("Isc=") + FormatFloat(u"0.0", m.Isc, point) + 'A',
-      QStringLiteral("Pm=") + FormatFloat(u"0.0", ListedPm(state_), point) + 'W',
+      QStringLiteral("Pm=") + FormatFloat(u"0.0", ListedPm(state), point) + 'W',
       QStringLiteral("Tsens=") + FormatFloat(u"0.0", m.SensTemperatur, point) + degrees,
       QStringLiteral("Tmod=") + FormatFloat(u"0.0", m.ModTemperatur, point) + degrees,
       QStringLiteral("Eeff=") + FormatFloat(u"0", m.Strahlung, point) + QStringLiteral("W/m2")}

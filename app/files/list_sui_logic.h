@@ -17,6 +17,7 @@ namespace dravik {
 struct GalleryItem {
   QString name;
   QImage picture;
+  QString tip;  // the key values, shown when the mouse rests on the item
 };
 
 // The thumbnail gallery without its window: the scan of a folder into small pictures of the
@@ -45,6 +46,7 @@ class TListSUILogic {
   void LocalDrawCanvas(const MeasurementState& state);
   // The tip of a file: name, Voc, Isc, Pm, temperatures, irradiance; "" when unreadable.
   QString InfoTip(const QString& path);
+  QString InfoTipOf(const MeasurementState& state, const QString& name) const;
 
   Tsp_XYPlot& Plot() { return plot_; }
   QString Text(QStringView id) const;

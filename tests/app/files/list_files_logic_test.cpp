@@ -265,6 +265,46 @@ TEST_F(ListFilesLogicTest, PlantIsRefusedForFilesOfAnotherCustomer) {
   EXPECT_NE(testing::ReadAll(folder_.filePath("b.SUI")), b_before);
 }
 
+TEST_F(ListFilesLogicTest, ModuleChosenOnceIsWrittenIntoEveryCheckedFile) {
+  WriteSui(folder_, "a.SUI", {.remark = "first"});
+  WriteSui(folder_, "b.SUI", {.date = "25.03.2010 08:00:00"});
+  logic_.List(dir_.path());
+  logic_.CheckAll(true);
+  ui_.AnswerNext(mrNo);
+  int asked = 0;
+  // The module database as a fake window: a module and the counts chosen into the state.
+  logic_.Hooks().choose_module = [&](MeasurementState& s) {
+    ++asked;
+    ModulRecTyp& mod = s.MessDaten02.ModSens.Modul;
+    mod.mName.SetText(u"Neu 400");
+    mod.mHerst.SetText(u"Hersteller");
+    mod.mctP = -0.0037f;
+    mod.mctU = -0.0029f;
+    mod.mIsc0 = 10;
+    mod.mUoc0 = 48;
+    mod.mIm0 = 9.5f;
+    mod.mUm0 = 42;
+    mod.mPpk = 400;
+    s.MessDaten02.ModsSer = 12;
+    s.MessDaten02.ModsPar = 2;
+    return true;
+  };
+  logic_.WriteMasterData(ListFilesModel::kModType, 0);  // "No" to the question
+  EXPECT_EQ(asked, 0);
+  ui_.AnswerNext(mrYes);
+  logic_.WriteMasterData(ListFilesModel::kModType, 0);
+  ASSERT_EQ(asked, 1);
+  for (const char* name : {"a.SUI", "b.SUI"}) {
+    MeasurementState s;
+    ASSERT_TRUE(s.LoadFromFile(folder_.filePath(name), false, true));
+    EXPECT_EQ(s.MessDaten02.ModSens.Modul.mName.Text(), "Neu 400");
+    EXPECT_EQ(s.MessDaten02.ModsSer, 12);
+    EXPECT_EQ(s.MessDaten02.ModsPar, 2);
+    EXPECT_FLOAT_EQ(static_cast<float>(s.cTP), -0.0037f);
+  }
+  EXPECT_EQ(logic_.Proxy().index(1, ListFilesModel::kModType).data().toString(), "Neu 400");
+}
+
 // Reports as the reports family makes them: pages counted per file, printed or written.
 struct FakeReports {
   BatchReportHooks Hooks() {

@@ -109,6 +109,9 @@ TEST_F(ListSUILogicTest, InfoTipShowsTheKeyValues) {
   EXPECT_THAT(tip.toStdString(), ::testing::StartsWith("TListSUIForm.FileStr: a.SUI\nVoc=37"));
   EXPECT_THAT(tip.toStdString(), ::testing::HasSubstr("Eeff=1000W/m2"));
   EXPECT_EQ(logic_.InfoTip(folder_.filePath("missing.SUI")), QString());
+  const auto scan = logic_.ScanFolder(dir_.path());
+  ASSERT_EQ(scan.items.size(), 1u);
+  EXPECT_EQ(scan.items[0].tip, tip);
 }
 
 }  // namespace
