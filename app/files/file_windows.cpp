@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QToolButton>
 
 #include "app/files/header_value_editors.h"
@@ -196,6 +197,10 @@ void FileWindows::WireHeaderEditors() {
 }
 
 void FileWindows::RemarkChanged() {
+  // The displays fill the box with setPlainText, which clears its undo history: only what the
+  // user did leaves something to undo or redo.
+  const QTextDocument* doc = form_.Memo1->document();
+  if (!doc->isUndoAvailable() && !doc->isRedoAvailable()) return;
   MeasurementState& s = form_.State();
   const bool was_modified = s.DataModified;
   if (!TakeRemark(s, form_.Memo1->toPlainText())) {

@@ -16,6 +16,7 @@
 #include "app/main_window/result_grid_view.h"
 #include "files_fixture.h"
 #include "masterdata/data_module.h"
+#include "platform/ansi_text.h"
 #include "platform/gui/balloon_box.h"
 #include "platform/gui/gui_main_window_services.h"
 #include "platform/text_catalog.h"
@@ -114,6 +115,9 @@ TEST_F(FileWindowsTest, GridRowsEditTheConditions) {
 TEST_F(FileWindowsTest, EveryChangeOfTheRemarkMarksTheMeasurement) {
   form_->SetDisplay();  // the display's refill changes nothing
   EXPECT_FALSE(form_->State().DataModified);
+  form_->State().ClearData();  // nor does emptying the box before the record
+  EXPECT_FALSE(form_->State().DataModified);
+  ASSERT_TRUE(form_->State().LoadFromFile(kSample, true, false));
   form_->Memo1->setFocus();
   form_->Memo1->moveCursor(QTextCursor::End);
   QTest::keyClick(form_->Memo1, Qt::Key_Return);
@@ -123,6 +127,20 @@ TEST_F(FileWindowsTest, EveryChangeOfTheRemarkMarksTheMeasurement) {
   form_->State().DataModified = false;
   QTest::keyClick(form_->Memo1, Qt::Key_Backspace);
   EXPECT_TRUE(form_->State().DataModified);
+
+  // Undone to the start: the record follows the box.
+  const QString before = RemarkText(form_->State().MessDaten02);
+  QTest::keyClicks(form_->Memo1, QStringLiteral("xy"));
+  form_->Memo1->undo();
+  form_->Memo1->undo();
+  EXPECT_EQ(RemarkText(form_->State().MessDaten02).remove(QLatin1Char('\r')),
+            form_->Memo1->toPlainText());
+
+  // Pasting past the 255 bytes of the file is refused.
+  form_->Memo1->insertPlainText(QString(300, u'x'));
+  EXPECT_LE(QStringToAnsi(RemarkText(form_->State().MessDaten02)).size(), 255);
+  EXPECT_EQ(RemarkText(form_->State().MessDaten02).remove(QLatin1Char('\r')),
+            form_->Memo1->toPlainText());
 }
 
 TEST_F(FileWindowsTest, ModuleCommandsWaitForTheModuleDatabase) {
