@@ -1,6 +1,7 @@
 #include "app/files/file_windows.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QEvent>
 #include <QGridLayout>
@@ -55,6 +56,8 @@ FileWindows::FileWindows(TMainForm& form, FileWindowHooks hooks)
     return Gallery()->ChooseFrom(data_dir);
   };
   WireHeaderEditors();
+  // The chooser windows show the data module's tables, which close before the main window goes.
+  connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { choosers_.reset(); });
 }
 
 FileWindows::~FileWindows() = default;
@@ -69,7 +72,13 @@ CustomerChoosers* FileWindows::Choosers() {
 TListfilesForm* FileWindows::Browser() {
   if (browser_) return browser_;
   ListFilesHooks h;
-  h.select_file = hooks_.select_file;
+  if (hooks_.select_file) {
+    h.select_file = [this](const QString& path) {
+      hooks_.select_file(path);
+      form_.raise();
+      form_.activateWindow();
+    };
+  }
   h.export_files = hooks_.export_files;
   h.reports = hooks_.reports;
   h.display_switches = &form_.State();
