@@ -7,6 +7,7 @@
 #include <map>
 
 #include "files_fixture.h"
+#include "measurement/byte_builder.h"
 #include "platform/text_catalog.h"
 #include "support/fake_services.h"
 #include "support/scripted_prompts.h"
@@ -65,6 +66,56 @@ TEST_F(ListFilesLogicTest, ListsReadableMeasurementFilesOnlySortedByDate) {
   EXPECT_EQ(ui_.status[0], "2TListfilesForm.FilesRead");
   EXPECT_EQ(logic_.StatusText(), "2TListfilesForm.Files10TListfilesForm.checked");
   EXPECT_TRUE(ui_.messages.empty());  // unreadable files are left out silently
+}
+
+// An old file of versions 1..4: its own Pm of 80 W, three points up to 20.5 V.
+QByteArray OldFile(int version) {
+  static const char* const magics[] = {"UIKenn File", "UIKenn2File", "UIKenn3File", "UIKenn4File"};
+  testing::ByteBuilder b;
+  b.Magic(magics[version - 1]);
+  b.U16(2);
+  b.Bytes(testing::kR48_20).F32(99).F32(21.0f);
+  b.Bytes(testing::kR48_5).F32(98).F32(97);
+  b.Bytes(testing::kR48_80).I32(1);
+  b.F32(0).F32(16).F32(20.5f).F32(5).F32(4.5f).F32(0);
+  if (version >= 2) b.Raw(std::string(256, '\0'));
+  if (version >= 3) b.F32(31.5f).F32(812);
+  if (version == 4) b.Str(14, "SN-0815").Str(20, "Sensor 7").I32(4711).Str(20, "24.03.10 11:30");
+  return b.Data();
+}
+
+TEST_F(ListFilesLogicTest, ListsEveryVersionWithItsDateAndPower) {
+  MessDatenTyp02 with_mpp = testing::SuiRecord({.date = "31.02.2010 11:30:12"});
+  with_mpp.Um = 30;
+  with_mpp.Im = 7;
+  WriteFile(folder_, "v1.SUI", OldFile(1));
+  WriteFile(folder_, "v4.SUI", OldFile(4));
+  WriteSui(folder_, "v10.SUI", {.date = "24.03.2010  11:30:12"});
+  WriteFile(folder_, "mpp.SUI", SuiFileBytes(with_mpp));
+  logic_.List(dir_.path());
+  logic_.Proxy().sort(ListFilesModel::kFile);
+  const struct {
+    const char* name;
+    const char* date;
+    const char* voc;
+    const char* pm;
+  } rows[] = {
+      {"mpp.SUI", "1899-12-30  00:00:00", "37.20", "210.0"},  // no 31 February; Um x Im
+      {"v1.SUI", "1899-12-30  00:00:00", "20.50", "80.0"},    // the file's own Pm
+      {"v10.SUI", "2010-03-24  11:30:12", "37.20", "135.1"},  // the largest U x I
+      {"v4.SUI", "1899-12-30  00:00:00", "20.50", "80.0"},    // a date of 14 characters
+  };
+  ASSERT_EQ(logic_.Proxy().rowCount(), 4);
+  const QChar point = QLocale().decimalPoint().front();
+  for (int r = 0; r < 4; ++r) {
+    const auto cell = [&](int column) {
+      return logic_.Proxy().index(r, column).data().toString().replace(point, '.').toStdString();
+    };
+    EXPECT_EQ(cell(ListFilesModel::kFile), rows[r].name);
+    EXPECT_EQ(cell(ListFilesModel::kDate), rows[r].date) << rows[r].name;
+    EXPECT_EQ(cell(ListFilesModel::kVoc), rows[r].voc) << rows[r].name;
+    EXPECT_EQ(cell(ListFilesModel::kPm), rows[r].pm) << rows[r].name;
+  }
 }
 
 TEST_F(ListFilesLogicTest, AnEmptyFolderListsNoRowAndCountsNone) {
