@@ -5,6 +5,10 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTimer>
 #include <set>
 
 #include "files_fixture.h"
@@ -136,6 +140,51 @@ TEST(MultiDiagForm, PrintIsOfferedWhileACurveIsShown) {
     EXPECT_TRUE(one.Logic().Kurve(1).PointAttr()->Visible());
   }
   MFPrintDlg = nullptr;
+}
+
+// A printer that writes a PDF file.
+class PdfPrinter : public PlotPrinter {
+ public:
+  explicit PdfPrinter(const QString& file) : printer_(QPrinter::HighResolution) {
+    printer_.setOutputFormat(QPrinter::PdfFormat);
+    printer_.setOutputFileName(file);
+  }
+  bool HasPrinter() const override { return true; }
+  QPrinter& Printer() override { return printer_; }
+  QString PrinterName() const override { return QStringLiteral("PDF"); }
+  bool Setup(QWidget*) override { return false; }
+
+ private:
+  QPrinter printer_;
+};
+
+TEST(MultiDiagForm, PrintsTheLargeDiagramWithItsLegend) {
+  QTemporaryDir dir;
+  const QDir folder(dir.path());
+  FakeServices ui;
+  TextCatalog texts;
+  texts.LoadResources();
+  const QString pdf = folder.filePath("print.pdf");
+  TMFPrintDlg print_dialog(&ui, std::make_unique<PdfPrinter>(pdf));
+  MFPrintDlg = &print_dialog;
+  {
+    TMultiDiagForm form(ui, texts,
+                        {WriteSui(folder, "Ost.SUI"), WriteSui(folder, "West.SUI", {.voc = 41})});
+    form.Logic().Show_Legend = true;
+    QTimer::singleShot(0, &print_dialog, &QDialog::accept);
+    form.Print();
+    EXPECT_EQ(form.Logic().Kurve(2).Plot(), &form.Logic().Plot());
+  }
+  MFPrintDlg = nullptr;
+  const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+  ASSERT_FALSE(pdftotext.isEmpty()) << "pdftotext is missing (poppler-utils)";
+  QProcess process;
+  process.start(pdftotext, {pdf, "-"});
+  ASSERT_TRUE(process.waitForFinished(30000));
+  const QString text = QString::fromUtf8(process.readAllStandardOutput());
+  EXPECT_TRUE(text.contains("Ost.SUI")) << text.toStdString();
+  EXPECT_TRUE(text.contains("West.SUI")) << text.toStdString();
+  EXPECT_TRUE(text.contains("45")) << text.toStdString();  // the voltage axis reaches 45 V
 }
 
 }  // namespace
