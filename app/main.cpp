@@ -1,7 +1,10 @@
 // Dravik: one running copy per program file, then the main window, the data module and the
 // plot print preview, in that order, and the event loop until the main window closes.
 #include <QApplication>
+#include <QFileInfo>
 
+#include "app/files/file_commands.h"
+#include "app/files/file_windows.h"
 #include "app/main_window/main_form.h"
 #include "app/main_window/single_instance.h"
 #include "masterdata/customer_choosers.h"
@@ -24,6 +27,18 @@ int main(int argc, char** argv) {
   main_form.Seams.edit_customer_database = [&customer_choosers] {
     return customer_choosers.ChooseCustomer().has_value();
   };
+  dravik::FileWindowHooks file_hooks;
+  dravik::FileCommands& files = main_form.Files();
+  file_hooks.select_file = [&files](const QString& path) {
+    files.SelectFile(path, QFileInfo(path).absolutePath() + QLatin1Char('/'));
+  };
+  file_hooks.module_btn_click = [&files, &main_form](dravik::MeasurementState& state) {
+    return files.ModuleBtnClick(&state == &main_form.State(), state.MessDaten02.ModSens.Modul);
+  };
+  file_hooks.edit_series_count = [&files] { files.Lbl_AnzReiheDblClick(); };
+  file_hooks.edit_parallel_count = [&files] { files.Lbl_AnzParaDblClick(); };
+  file_hooks.export_files = [&files](const QStringList& paths) { files.ExportFiles(paths); };
+  dravik::PlugFileWindows(main_form, std::move(file_hooks));
   dravik::TMFPrintDlg print_dialog(&main_form.Services(), nullptr, &main_form);
   dravik::MFPrintDlg = &print_dialog;
   QGuiApplication::setApplicationDisplayName(QStringLiteral("Dravik"));

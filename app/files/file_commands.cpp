@@ -215,6 +215,17 @@ void FileCommands::DatenExport() {
   }
 }
 
+void FileCommands::ExportFiles(const QStringList& files) {
+  TExportDlg dlg(*export_holder_, form_.Services(), form_.Prompts(), form_.Texts(), form_.State(),
+                 &form_);
+  ExportRun& run = dlg.Run();
+  run.open_dir = ExportDir;
+  run.rows.clear();
+  run.AddFiles(files);
+  dlg.ShowRun();
+  show_export_dialog(dlg);
+}
+
 bool FileCommands::ModuleBtnClick(bool RefreshDisp, ModulRecTyp& ModulRec) {
   if (!form_.Seams.choose_module) return false;
   std::optional<ChosenModule> chosen;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -37,6 +38,8 @@ class FileCommands {
   // The export dialog with the current file, then the settings file.
   void ExportBtnClick();
   void DatenExport();
+  // The export dialog with the files given (the file browser's checked files).
+  void ExportFiles(const QStringList& files);
   // The module database as a chooser writing into `ModulRec`; true when a module was chosen.
   // Only the main window's own entry changes the measurement shown.
   bool ModuleBtnClick(bool RefreshDisp, ModulRecTyp& ModulRec);

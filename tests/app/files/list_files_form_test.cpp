@@ -1,0 +1,72 @@
+#include "app/files/list_files_form.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QItemSelectionModel>
+#include <QTableView>
+
+#include "files_fixture.h"
+#include "platform/text_catalog.h"
+#include "support/fake_services.h"
+#include "support/scripted_prompts.h"
+
+namespace dravik {
+namespace {
+
+class ListFilesFormTest : public ::testing::Test {
+ protected:
+  ListFilesFormTest() {
+    texts_.LoadResources();
+    for (int i = 1; i <= 6; ++i) {
+      testing::WriteSui(folder_, QStringLiteral("f%1.SUI").arg(i),
+                        {.date = QStringLiteral("0%1.01.2020 10:00:00").arg(i)});
+    }
+  }
+  void Select(int top, int left, int bottom, int right) {
+    QAbstractItemModel* model = form_.Grid()->model();
+    form_.Grid()->selectionModel()->select(
+        QItemSelection(model->index(top, left), model->index(bottom, right)),
+        QItemSelectionModel::ClearAndSelect);
+  }
+  QStringList CheckedNames() {
+    QStringList names;
+    for (const QString& path : form_.Logic().CheckedPaths())
+      names << QFileInfo(path).fileName();
+    return names;
+  }
+
+  QTemporaryDir dir_;
+  QDir folder_{dir_.path()};
+  testing::FakeServices ui_;
+  testing::ScriptedPrompts prompts_;
+  TextCatalog texts_;
+  TListfilesForm form_{ui_, prompts_, texts_, {.select_file = [](const QString&) {}}};
+};
+
+TEST_F(ListFilesFormTest, SelectingDataCellsChecksExactlyThoseRows) {
+  form_.ShowOn(dir_.path());  // the first showing lists the folder
+  ASSERT_EQ(form_.Logic().Model().rowCount(), 6);
+  Select(2, ListFilesModel::kFile, 4, ListFilesModel::kPm);
+  EXPECT_THAT(CheckedNames(), ::testing::ElementsAre("f3.SUI", "f4.SUI", "f5.SUI"));
+  EXPECT_TRUE(form_.LoeschBtn->isEnabled());
+  EXPECT_FALSE(form_.OeffnenBtn->isEnabled());
+  EXPECT_FALSE(form_.ExportBtn->isEnabled());  // no export dialog plugged in
+
+  // A selection in the check column alone leaves the checks to the boxes.
+  Select(0, ListFilesModel::kSel, 1, ListFilesModel::kSel);
+  EXPECT_EQ(CheckedNames().size(), 3);
+
+  Select(1, ListFilesModel::kDate, 1, ListFilesModel::kDate);
+  EXPECT_THAT(CheckedNames(), ::testing::ElementsAre("f2.SUI"));
+  EXPECT_TRUE(form_.OeffnenBtn->isEnabled());
+
+  // Showing again unchecks every row and lists nothing.
+  form_.hide();
+  form_.ShowOn(dir_.path());
+  EXPECT_TRUE(CheckedNames().isEmpty());
+  EXPECT_EQ(form_.Logic().Model().rowCount(), 6);
+}
+
+}  // namespace
+}  // namespace dravik
