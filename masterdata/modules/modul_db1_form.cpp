@@ -28,9 +28,8 @@ TModulDB1Form::TModulDB1Form(TDM1& dm, MainWindowServices& services, ModulEditHo
     : QDialog(parent), services_(services) {
   setObjectName(QStringLiteral("ModulDB1Form"));
   edit_logic_ = std::make_unique<ModulEditLogic>(dm, services, std::move(hooks));
-  logic_ = std::make_unique<ModulDbLogic>(dm, services, *edit_logic_, [this](ModulEditLogic&) {
-    ModulEditForm()->exec();
-  });
+  logic_ = std::make_unique<ModulDbLogic>(dm, services, *edit_logic_,
+                                          [this](ModulEditLogic&) { ModulEditForm()->exec(); });
 
   auto* layout = new QVBoxLayout(this);
   auto* top = new QHBoxLayout;

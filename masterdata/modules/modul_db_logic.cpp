@@ -105,9 +105,9 @@ QString ModulDbLogic::SetzeTitel() const {
                         QString::fromLatin1(kModuleDataProviderAddress) + u')';
   if (!modul_tbl_open_ || !dm_.IsOpen()) return title;
   QSqlQuery q(dm_.Database());
-  const qint64 count =
-      q.exec(QStringLiteral("SELECT count(*) FROM Mod_Data")) && q.next() ? q.value(0).toLongLong()
-                                                                           : 0;
+  const qint64 count = q.exec(QStringLiteral("SELECT count(*) FROM Mod_Data")) && q.next()
+                           ? q.value(0).toLongLong()
+                           : 0;
   return title + QStringLiteral(" - ") + QString::number(count) + u' ' + Text(u"Entries");
 }
 
@@ -168,7 +168,8 @@ qint64 ModulDbLogic::CurrentId() const {
 std::optional<ChosenModule> ModulDbLogic::Locate() {
   std::optional<ChosenModule> module;
   if (current_row_ >= 0) module = LookUpModule(dm_, CurrentId());
-  if (!module) services_.MessageDlg(QStringLiteral("Internal Error"), MsgDlgType::Information, mbOK);
+  if (!module)
+    services_.MessageDlg(QStringLiteral("Internal Error"), MsgDlgType::Information, mbOK);
   return module;
 }
 
@@ -213,17 +214,17 @@ void ModulDbLogic::LoeschenClick() {
     services_.MessageDlg(Text(u"DeletingInvalid"), MsgDlgType::Information, mbOK);
     return;
   }
-  const QString question = Text(u"AreYouShure1") + u'\n' + module->ModHerst + QStringLiteral(" / ") +
-                           module->row.value(QStringLiteral("ModNam")).toString() + u'\n' +
-                           Text(u"AreYouShure2");
+  const QString question =
+      Text(u"AreYouShure1") + u'\n' + module->ModHerst + QStringLiteral(" / ") +
+      module->row.value(QStringLiteral("ModNam")).toString() + u'\n' + Text(u"AreYouShure2");
   if (services_.MessageDlg(question, MsgDlgType::Confirmation, mbYes | mbNo | mbCancel) != mrYes)
     return;
   MasterDataTable& table = *dm_.ModulTbl();
   table.select();
   const int row = table.RowOfKey(module->row.value(QStringLiteral("Id")).toLongLong());
   if (row < 0 || !table.removeRow(row) || !table.Post()) {
-    const QString message = table.LastRefusal() ? table.LastRefusal()->Message
-                                                : QStringLiteral("Internal Error");
+    const QString message =
+        table.LastRefusal() ? table.LastRefusal()->Message : QStringLiteral("Internal Error");
     table.Cancel();
     services_.MessageDlg(message, MsgDlgType::Error, mbOK);
   }

@@ -6,8 +6,8 @@
 #include <optional>
 #include <vector>
 
-#include "masterdata/modules/module_chooser.h"
 #include "masterdata/modules/modul_edit_logic.h"
+#include "masterdata/modules/module_chooser.h"
 #include "platform/main_window_services.h"
 
 namespace dravik {
@@ -21,8 +21,20 @@ class ModuleListModel : public QSqlQueryModel {
 
  public:
   // Columns of the query, in its order.
-  enum Column { kId, kModNam, kNomPow, kUpmax, kIpmax, kUoc, kIsc, kZellTypNo, kOriginal,
-                kChgDat, kModType, kColumnCount };
+  enum Column {
+    kId,
+    kModNam,
+    kNomPow,
+    kUpmax,
+    kIpmax,
+    kUoc,
+    kIsc,
+    kZellTypNo,
+    kOriginal,
+    kChgDat,
+    kModType,
+    kColumnCount
+  };
   using QSqlQueryModel::QSqlQueryModel;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
   QVariant headerData(int section, Qt::Orientation orientation,

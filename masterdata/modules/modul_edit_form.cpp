@@ -26,10 +26,9 @@ struct FieldRow {
 };
 // The data-sheet fields in the order shown, below name, manufacturer and cell type.
 constexpr FieldRow kFields[] = {
-    {"Isc", true, "A"},       {"Uoc", true, "V"},      {"Ipmax", true, "A"},
-    {"Upmax", true, "V"},     {"NomPow", true, "Wp"},  {"cTP", true, "1/K"},
-    {"cTU", true, "1/K"},     {"cTI", true, "1/K"},    {"PlusTol", true, "%"},
-    {"MinTol", true, "%"},    {"Garantie", false, ""},
+    {"Isc", true, "A"},     {"Uoc", true, "V"},    {"Ipmax", true, "A"},    {"Upmax", true, "V"},
+    {"NomPow", true, "Wp"}, {"cTP", true, "1/K"},  {"cTU", true, "1/K"},    {"cTI", true, "1/K"},
+    {"PlusTol", true, "%"}, {"MinTol", true, "%"}, {"Garantie", false, ""},
 };
 
 QString NumberText(const QVariant& value) {
@@ -39,8 +38,7 @@ QString NumberText(const QVariant& value) {
 
 }  // namespace
 
-TModulEditForm::TModulEditForm(ModulEditLogic& logic, MainWindowServices& services,
-                               QWidget* parent)
+TModulEditForm::TModulEditForm(ModulEditLogic& logic, MainWindowServices& services, QWidget* parent)
     : QDialog(parent), logic_(logic), services_(services) {
   setObjectName(QStringLiteral("ModulEditForm"));
   auto* layout = new QVBoxLayout(this);

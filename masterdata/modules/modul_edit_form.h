@@ -26,12 +26,12 @@ class TModulEditForm : public QDialog {
   QComboBox* ModHerst = nullptr;
   QComboBox* ModType = nullptr;
   QWidget* sPanel1 = nullptr;
-  QPushButton* ModuleBtn = nullptr;     // Abort
-  QPushButton* sBitBtn1 = nullptr;      // OK
+  QPushButton* ModuleBtn = nullptr;  // Abort
+  QPushButton* sBitBtn1 = nullptr;   // OK
   QPushButton* DatenblattBtn = nullptr;
-  QPushButton* sBitBtn2 = nullptr;      // new manufacturer
-  QPushButton* sBitBtn3 = nullptr;      // new cell type
-  QPushButton* BitBtn1 = nullptr;       // defaults
+  QPushButton* sBitBtn2 = nullptr;  // new manufacturer
+  QPushButton* sBitBtn3 = nullptr;  // new cell type
+  QPushButton* BitBtn1 = nullptr;   // defaults
   QLabel* Label17 = nullptr;
   QListWidget* Check_Liste = nullptr;
 

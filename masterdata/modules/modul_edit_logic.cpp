@@ -105,17 +105,16 @@ void ModulEditLogic::BitBtn1Click() {
   row_.setValue(QStringLiteral("cTP"), Default_cTP);
 }
 
-std::optional<qint64> ModulEditLogic::AddName(QStringView question, QStringView prompt,
-                                              int table) {
+std::optional<qint64> ModulEditLogic::AddName(QStringView question, QStringView prompt, int table) {
   if (Locked() || !Ask(question, mbYes | mbNo | mbCancel, QStringLiteral("?"))) return std::nullopt;
   if (!hooks_.ask_text) return std::nullopt;
   const std::optional<QString> name = hooks_.ask_text(Text(question), Text(prompt) + u':');
   if (!name || name->compare(u" ") <= 0) return std::nullopt;
   const auto which = static_cast<MasterTable>(table);
   QSqlRecord record = dm_.Database().record(TableName(which));
-  record.setValue(which == MasterTable::Mod_Herst ? QStringLiteral("ModHerst")
-                                                  : QStringLiteral("ModType"),
-                  *name);
+  record.setValue(
+      which == MasterTable::Mod_Herst ? QStringLiteral("ModHerst") : QStringLiteral("ModType"),
+      *name);
   record.setValue(QStringLiteral("Original"), false);
   qint64 key = 0;
   if (Refusal refusal = dm_.Insert(which, record, &key)) {
@@ -165,8 +164,8 @@ bool ModulEditLogic::sBitBtn1Click() {
   }
   check_shown_ = true;
   check_list_.clear();
-  const std::optional<PlausibilityFailure> failure = CheckPlausibility(
-      row_, [this] { return Ask(u"KorrektMinTol", mbYes | mbNo); });
+  const std::optional<PlausibilityFailure> failure =
+      CheckPlausibility(row_, [this] { return Ask(u"KorrektMinTol", mbYes | mbNo); });
   if (failure) {
     check_list_ << PlausibilityLine(*failure, Text(u"IsTooSmall"), Text(u"IsTooLarge"),
                                     DecimalPointOf(QLocale()));
@@ -202,8 +201,8 @@ bool ModulEditLogic::Post() {
     stored.setGenerated(name, true);
   }
   if (!table.setRecord(row, stored) || !table.Post()) {
-    const QString message = table.LastRefusal() ? table.LastRefusal()->Message
-                                                : table.lastError().text();
+    const QString message =
+        table.LastRefusal() ? table.LastRefusal()->Message : table.lastError().text();
     table.Cancel();
     services_.MessageDlg(message, MsgDlgType::Error, mbOK);
     return false;

@@ -31,8 +31,8 @@ std::function<double(const QSqlRecord&)> MppPower(double factor) {
 
 }  // namespace
 
-std::optional<PlausibilityFailure> CheckPlausibility(
-    QSqlRecord& module, const std::function<bool()>& negate_min_tol) {
+std::optional<PlausibilityFailure> CheckPlausibility(QSqlRecord& module,
+                                                     const std::function<bool()>& negate_min_tol) {
   const Test tests[] = {
       {"Isc", "Isc", Fixed(0.001), Fixed(50)},
       {"Uoc", "Uoc", Fixed(0.5), Fixed(250)},
@@ -53,7 +53,8 @@ std::optional<PlausibilityFailure> CheckPlausibility(
     const double lowest = test.lowest(module);
     const double highest = test.highest(module);
     // Written so that a value that is no number fails.
-    if (!(value >= lowest)) return PlausibilityFailure{QString::fromLatin1(test.name), true, lowest};
+    if (!(value >= lowest))
+      return PlausibilityFailure{QString::fromLatin1(test.name), true, lowest};
     if (!(value <= highest))
       return PlausibilityFailure{QString::fromLatin1(test.name), false, highest};
   }

@@ -18,8 +18,8 @@ struct PlausibilityFailure {
 // Tests the data-sheet values of `module` (a Mod_Data row) in a fixed order, bounds inclusive,
 // and stops at the first that fails. Before the minus tolerance is tested, a positive MinTol is
 // offered to `negate_min_tol`; when that answers true, MinTol in `module` is negated.
-std::optional<PlausibilityFailure> CheckPlausibility(
-    QSqlRecord& module, const std::function<bool()>& negate_min_tol);
+std::optional<PlausibilityFailure> CheckPlausibility(QSqlRecord& module,
+                                                     const std::function<bool()>& negate_min_tol);
 
 // The line that reports `failure`: name + `too_small_text` or `too_large_text` + the bound
 // with four decimals + ")".

@@ -83,11 +83,10 @@ TEST_F(ModulDB1FormTest, TheEditorShowsDeliveredRowsLockedAndKeepsFailingInputOp
     EXPECT_FALSE(editor.isVisible());
   });
   form.Logic().DetailsClick();
-  EXPECT_DOUBLE_EQ(
-      Stored(form.Logic().OKBtnClick()->row.value(QStringLiteral("Id")).toLongLong(),
-             QStringLiteral("NomPow"))
-          .toDouble(),
-      241.0);
+  EXPECT_DOUBLE_EQ(Stored(form.Logic().OKBtnClick()->row.value(QStringLiteral("Id")).toLongLong(),
+                          QStringLiteral("NomPow"))
+                       .toDouble(),
+                   241.0);
 }
 
 }  // namespace

@@ -67,8 +67,7 @@ TEST_F(ModulDbLogicTest, ModulesAreListedByNameWithTheirCellTypeAndUnchangedOnes
   ModuleListModel& list = logic_.DBISAMQuery1();
   ASSERT_EQ(list.rowCount(), 2);  // the module without cell type is not listed
   EXPECT_EQ(list.index(0, ModuleListModel::kModNam).data().toString(), QStringLiteral("AB-100"));
-  EXPECT_EQ(list.index(0, ModuleListModel::kModType).data().toString(),
-            QStringLiteral("poly"));
+  EXPECT_EQ(list.index(0, ModuleListModel::kModType).data().toString(), QStringLiteral("poly"));
   EXPECT_EQ(list.index(0, ModuleListModel::kNomPow).data().toString(), QStringLiteral("240.0"));
   EXPECT_EQ(list.index(0, ModuleListModel::kIsc).data().toString(), QStringLiteral("8.50"));
   EXPECT_EQ(list.index(0, ModuleListModel::kOriginal).data(Qt::CheckStateRole).toInt(),
@@ -125,8 +124,9 @@ TEST_F(ModulDbLogicTest, DeliveredModulesAreNotDeletedAndOthersOnlyWhenConfirmed
   logic_.SetCurrentRow(1);
   services_.AnswerNext(mrNo);
   logic_.LoeschenClick();
-  EXPECT_EQ(services_.messages[1].text,
-            QStringLiteral("TModulDB1Form.AreYouShure1\nBeta / XY-200\nTModulDB1Form.AreYouShure2"));
+  EXPECT_EQ(
+      services_.messages[1].text,
+      QStringLiteral("TModulDB1Form.AreYouShure1\nBeta / XY-200\nTModulDB1Form.AreYouShure2"));
   EXPECT_EQ(Count(QStringLiteral("Mod_Data")), 3);
   services_.AnswerNext(mrYes);
   logic_.LoeschenClick();

@@ -31,23 +31,22 @@ TEST_P(PlausibilityTest, TheFirstValueOutsideItsBoundsIsReported) {
 
 INSTANTIATE_TEST_SUITE_P(
     Bounds, PlausibilityTest,
-    ::testing::Values(
-        CheckCase{{}, ""}, CheckCase{{{"Isc", 0.0}}, "Isc is too small (<0.0010)"},
-        CheckCase{{{"Isc", 50.0}, {"Ipmax", 8.0}}, ""},
-        CheckCase{{{"Isc", 50.01}}, "Isc is too large (>50.0000)"},
-        CheckCase{{{"Isc", QVariant()}}, "Isc is too small (<0.0010)"},
-        CheckCase{{{"Uoc", 250.5}}, "Uoc is too large (>250.0000)"},
-        CheckCase{{{"Ipmax", 8.6}}, "Ipmax is too large (>8.5000)"},
-        CheckCase{{{"Upmax", 0.4}}, "Upmax is too small (<0.5000)"},
-        CheckCase{{{"NomPow", 250.0}}, "Ppk is too large (>242.4000)"},
-        CheckCase{{{"NomPow", 242.4}}, ""},
-        CheckCase{{{"NomPow", 237.0}}, "Ppk is too small (<237.6000)"},
-        CheckCase{{{"cTI", 0.0}}, "cTI is too small (<0.0000)"},
-        CheckCase{{{"cTU", -0.01}}, "cTU is too small (<-0.0090)"},
-        CheckCase{{{"cTP", 0.0}}, "cTP is too large (>-0.0010)"},
-        CheckCase{{{"PlusTol", 20.5}}, "Toler. Plus is too large (>20.0000)"},
-        CheckCase{{{"MinTol", 3.0}}, "Toler. Minus is too large (>0.0000)"},
-        CheckCase{{{"MinTol", -20.0}}, ""}));
+    ::testing::Values(CheckCase{{}, ""}, CheckCase{{{"Isc", 0.0}}, "Isc is too small (<0.0010)"},
+                      CheckCase{{{"Isc", 50.0}, {"Ipmax", 8.0}}, ""},
+                      CheckCase{{{"Isc", 50.01}}, "Isc is too large (>50.0000)"},
+                      CheckCase{{{"Isc", QVariant()}}, "Isc is too small (<0.0010)"},
+                      CheckCase{{{"Uoc", 250.5}}, "Uoc is too large (>250.0000)"},
+                      CheckCase{{{"Ipmax", 8.6}}, "Ipmax is too large (>8.5000)"},
+                      CheckCase{{{"Upmax", 0.4}}, "Upmax is too small (<0.5000)"},
+                      CheckCase{{{"NomPow", 250.0}}, "Ppk is too large (>242.4000)"},
+                      CheckCase{{{"NomPow", 242.4}}, ""},
+                      CheckCase{{{"NomPow", 237.0}}, "Ppk is too small (<237.6000)"},
+                      CheckCase{{{"cTI", 0.0}}, "cTI is too small (<0.0000)"},
+                      CheckCase{{{"cTU", -0.01}}, "cTU is too small (<-0.0090)"},
+                      CheckCase{{{"cTP", 0.0}}, "cTP is too large (>-0.0010)"},
+                      CheckCase{{{"PlusTol", 20.5}}, "Toler. Plus is too large (>20.0000)"},
+                      CheckCase{{{"MinTol", 3.0}}, "Toler. Minus is too large (>0.0000)"},
+                      CheckCase{{{"MinTol", -20.0}}, ""}));
 
 TEST(PlausibilityLine, TakesTheDecimalSeparatorGiven) {
   EXPECT_EQ(PlausibilityLine({QStringLiteral("Ppk"), false, 242.4}, QStringLiteral(" < "),
@@ -140,8 +139,8 @@ TEST_F(ModulEditLogicTest, AModuleWhoseKeyIsTakenIsRefusedAndTheEditorStaysOpen)
 TEST_F(ModulEditLogicTest, TypedNumbersFollowTheLocaleAndOthersAreNamed) {
   BeginNew();
   const QLocale german(QLocale::German, QLocale::Germany);
-  EXPECT_TRUE(editor_.TakeNumber(QStringLiteral("Isc"), QStringLiteral("Isc"), u" 8,47 "_qs,
-                                 german));
+  EXPECT_TRUE(
+      editor_.TakeNumber(QStringLiteral("Isc"), QStringLiteral("Isc"), u" 8,47 "_qs, german));
   EXPECT_DOUBLE_EQ(editor_.Row().value(QStringLiteral("Isc")).toDouble(), 8.47);
   for (const QString& bad : {u"1.234,5"_qs, u"abc"_qs, u""_qs, u"8.47"_qs}) {
     SCOPED_TRACE(bad.toStdString());
@@ -203,16 +202,16 @@ TEST_P(DatasheetUrlTest, OnlyWebAddressesAndBareNamesAreOpened) {
 
 INSTANTIATE_TEST_SUITE_P(
     Addresses, DatasheetUrlTest,
-    ::testing::Values(
-        UrlCase{"https://maker.example/xy200.pdf", "https://maker.example/xy200.pdf"},
-        UrlCase{"HTTP://maker.example/a.pdf", "http://maker.example/a.pdf"},
-        UrlCase{"xy200.pdf", "https://modules.dravik.example/upload/xy200.pdf"},
-        UrlCase{"XY 200 #2.pdf", "https://modules.dravik.example/upload/XY%20200%20%232.pdf"},
-        UrlCase{"javascript:alert(1)",
-                "https://modules.dravik.example/upload/javascript%3Aalert%281%29"},
-        UrlCase{"file:///etc/passwd", ""}, UrlCase{"C:/sheets/a.pdf", ""},
-        UrlCase{"ftp://maker.example/a.pdf", ""}, UrlCase{"https:/a.pdf", ""},
-        UrlCase{"../../a.pdf", ""}, UrlCase{"  ", ""}));
+    ::testing::Values(UrlCase{"https://maker.example/xy200.pdf", "https://maker.example/xy200.pdf"},
+                      UrlCase{"HTTP://maker.example/a.pdf", "http://maker.example/a.pdf"},
+                      UrlCase{"xy200.pdf", "https://modules.dravik.example/upload/xy200.pdf"},
+                      UrlCase{"XY 200 #2.pdf",
+                              "https://modules.dravik.example/upload/XY%20200%20%232.pdf"},
+                      UrlCase{"javascript:alert(1)",
+                              "https://modules.dravik.example/upload/javascript%3Aalert%281%29"},
+                      UrlCase{"file:///etc/passwd", ""}, UrlCase{"C:/sheets/a.pdf", ""},
+                      UrlCase{"ftp://maker.example/a.pdf", ""}, UrlCase{"https:/a.pdf", ""},
+                      UrlCase{"../../a.pdf", ""}, UrlCase{"  ", ""}));
 
 TEST_F(ModulEditLogicTest, TheDatasheetIsOpenedAfterTheQuestionAndAnythingElseIsReported) {
   BeginNew({{"Datenblatt", QStringLiteral("xy200.pdf")}});
@@ -222,7 +221,8 @@ TEST_F(ModulEditLogicTest, TheDatasheetIsOpenedAfterTheQuestionAndAnythingElseIs
   services_.AnswerNext(mrYes);
   editor_.DBCheckBox1Click();
   ASSERT_EQ(opened_.size(), 1u);
-  EXPECT_EQ(opened_[0].toString(), QStringLiteral("https://modules.dravik.example/upload/xy200.pdf"));
+  EXPECT_EQ(opened_[0].toString(),
+            QStringLiteral("https://modules.dravik.example/upload/xy200.pdf"));
 
   editor_.SetValue(QStringLiteral("Datenblatt"), QStringLiteral("/usr/bin/xterm"));
   services_.AnswerNext(mrYes);

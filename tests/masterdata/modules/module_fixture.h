@@ -6,8 +6,8 @@
 #include <QVariant>
 #include <map>
 
-#include "masterdata/master_data_fixture.h"
 #include "masterdata/db_schema.h"
+#include "masterdata/master_data_fixture.h"
 
 namespace dravik::testing {
 
@@ -26,11 +26,13 @@ class ModuleDataTest : public MasterDataTest {
   QSqlRecord ModuleRow(qint64 manufacturer, const QString& name,
                        const std::map<QString, QVariant>& changes = {}) {
     QSqlRecord row = dm_.Database().record(QStringLiteral("Mod_Data"));
-    const std::map<QString, QVariant> values = {
-        {"ModNam", name},  {"Herst_No", manufacturer}, {"ZellTyp_No", 2}, {"NomPow", 240.0},
-        {"Upmax", 30.0},   {"Ipmax", 8.0},             {"Uoc", 37.4},     {"Isc", 8.5},
-        {"cTU", -0.0034},  {"cTI", 0.0005},            {"cTP", -0.0044},  {"PlusTol", 3.0},
-        {"MinTol", -3.0},  {"Original", false}};
+    const std::map<QString, QVariant> values = {{"ModNam", name},  {"Herst_No", manufacturer},
+                                                {"ZellTyp_No", 2}, {"NomPow", 240.0},
+                                                {"Upmax", 30.0},   {"Ipmax", 8.0},
+                                                {"Uoc", 37.4},     {"Isc", 8.5},
+                                                {"cTU", -0.0034},  {"cTI", 0.0005},
+                                                {"cTP", -0.0044},  {"PlusTol", 3.0},
+                                                {"MinTol", -3.0},  {"Original", false}};
     for (const auto& [field, value] : values)
       row.setValue(field, value);
     for (const auto& [field, value] : changes)
