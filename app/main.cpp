@@ -1,12 +1,16 @@
 // Dravik: one running copy per program file, then the main window, the data module and the
 // plot print preview, in that order, and the event loop until the main window closes.
 #include <QApplication>
+#include <QDesktopServices>
 
 #include "app/main_window/main_form.h"
 #include "app/main_window/single_instance.h"
 #include "masterdata/data_module.h"
+#include "masterdata/modules/module_database.h"
 #include "platform/gui/balloon_box.h"
 #include "platform/gui/gui_main_window_services.h"
+#include "platform/prompt_service.h"
+#include "platform/text_catalog.h"
 #include "plot/plot_printer.h"
 #include "plot/print_dialog.h"
 
@@ -19,6 +23,17 @@ int main(int argc, char** argv) {
   dravik::TMainForm main_form(dravik::MainFormOptions::FromApplication());
   dravik::TDM1 data_module(main_form.Services());
   main_form.SetDataModule(&data_module);
+  dravik::ModulEditHooks module_hooks;
+  module_hooks.ask_text = [&main_form](const QString& caption, const QString& label) {
+    QString value;
+    if (!dravik::InputQuery(main_form.Prompts(), main_form.Texts(), caption, label, value))
+      return std::optional<QString>();
+    return std::optional<QString>(value);
+  };
+  module_hooks.open_url = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+  dravik::ModuleDatabase module_database(data_module, main_form.Services(), module_hooks,
+                                         &main_form);
+  main_form.Seams.choose_module = module_database.Chooser();
   dravik::TMFPrintDlg print_dialog(&main_form.Services(), nullptr, &main_form);
   dravik::MFPrintDlg = &print_dialog;
   QGuiApplication::setApplicationDisplayName(QStringLiteral("Dravik"));

@@ -19,6 +19,7 @@
 
 #include "app/main_window/diagram_rules.h"
 #include "app/main_window/display_labels.h"
+#include "app/main_window/main_commands.h"
 #include "app/main_window/main_diagram.h"
 #include "app/main_window/result_grid.h"
 #include "app/main_window/result_grid_view.h"
@@ -123,6 +124,7 @@ TMainForm::TMainForm(MainFormOptions options, QWidget* parent)
       options_.transport ? options_.transport() : std::make_unique<QtSerialTransport>());
   BuildUi();
   diagram_ = std::make_unique<MainDiagram>(*sp_XYPlot1->Plot(), state_, *services_);
+  commands_ = std::make_unique<MainCommands>(*this);
 
   services_->SetStatusBar(Status1);
   services_->SetBalloons(AdvSmartMessageBox1);
@@ -242,6 +244,7 @@ void TMainForm::FormShow() {
   if (NOCHECK500) SetCaption(QStringLiteral("! Dravik - Spezialversion ohne 500W-Begrenzung !"));
 
   state_.DataIsAssigned = false;
+  commands_->FormShow();
   services_->KorrektButtons();
   diagram_->InitSeries();
   services_->SetStatusText(0, texts_->GetTextOrDefault(u"ProgVersion") + GetExeVersion());
@@ -316,6 +319,7 @@ bool TMainForm::FormCloseQuery() {
 
 void TMainForm::FormClose() {
   Timer1.stop();
+  commands_->FormClose();
   settings_.GridSettings = AdvStringGrid1->ColumnStates();
   settings_.PanelWidth = Panel1->width();
   const QString port_in_use = ComPortName;

@@ -26,6 +26,7 @@ namespace dravik {
 
 class BalloonBox;
 class GuiMainWindowServices;
+class MainCommands;
 class MainDiagram;
 class MainStatusBar;
 struct ModuleLabels;
@@ -88,6 +89,10 @@ class TMainForm : public QMainWindow {
   const MainFormOptions& Options() const { return options_; }
   // The windows of other families that the commands open.
   WindowSeams Seams;
+  // The window's own commands (menus, help, file association, calculator, ...).
+  MainCommands& Commands() { return *commands_; }
+  // The control or command registered under caption id `id`, or null.
+  QObject* CaptionedObject(const QString& id) const;
 
   // ---- Results panel and grid ----
   // Refills the remark, the grid, the labels and the comparison module from the measurement.
@@ -233,6 +238,7 @@ class TMainForm : public QMainWindow {
   std::unique_ptr<TCommPortDriver> comm_;
   std::unique_ptr<TTransForm> trans_form_;
   std::unique_ptr<MainDiagram> diagram_;
+  std::unique_ptr<MainCommands> commands_;
   TDM1* dm_ = nullptr;
   bool shown_ = false;
   bool show_done_ = false;

@@ -61,8 +61,16 @@ QAction* TMainForm::Command(QObject* owner, const QString& id, std::function<voi
   Caption(action, id);
   // Commands whose windows do not exist yet are shown, but cannot be chosen.
   action->setEnabled(static_cast<bool>(handler));
+  action->setProperty("handled", static_cast<bool>(handler));
   if (handler) connect(action, &QAction::triggered, this, [handler] { handler(); });
   return action;
+}
+
+QObject* TMainForm::CaptionedObject(const QString& id) const {
+  for (const CaptionEntry& entry : captions_) {
+    if (entry.id == id) return entry.object.data();
+  }
+  return nullptr;
 }
 
 void TMainForm::BuildUi() {

@@ -1,0 +1,40 @@
+#include "app/dialogs/help_window.h"
+
+#include <QTextBrowser>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace dravik {
+
+HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+  setObjectName(QStringLiteral("HelpWindow"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  Browser = new QTextBrowser(this);
+  Browser->setOpenExternalLinks(false);
+  layout->addWidget(Browser);
+  resize(640, 720);
+}
+
+QString HelpWindow::PageOf(int language) {
+  switch (language) {
+    case 2:
+      return QStringLiteral("qrc:/help/en.html");
+    case 3:
+      return QStringLiteral("qrc:/help/it.html");
+    default:
+      return QStringLiteral("qrc:/help/de.html");
+  }
+}
+
+void HelpWindow::ShowSection(int language, const QString& anchor) {
+  QUrl page(PageOf(language));
+  if (Browser->source().adjusted(QUrl::RemoveFragment) != page) Browser->setSource(page);
+  setWindowTitle(Browser->documentTitle());
+  Browser->scrollToAnchor(anchor.isEmpty() ? QStringLiteral("start") : anchor);
+  show();
+  raise();
+  activateWindow();
+}
+
+}  // namespace dravik
