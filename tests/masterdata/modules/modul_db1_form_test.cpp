@@ -1,6 +1,7 @@
 #include "masterdata/modules/modul_db1_form.h"
 
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -87,6 +88,27 @@ TEST_F(ModulDB1FormTest, TheEditorShowsDeliveredRowsLockedAndKeepsFailingInputOp
                           QStringLiteral("NomPow"))
                        .toDouble(),
                    241.0);
+}
+
+TEST_F(ModulDB1FormTest, OkOnAnEmptyListChoosesNothingAndInfoComesAndGoes) {
+  AddManufacturer(QStringLiteral("Alpha"));  // listed first, without modules
+  QTimer::singleShot(0, [this] {
+    TModulDB1Form& form = *database_.ModulDB1Form();
+    ASSERT_EQ(form.ComboBox1->currentText(), QStringLiteral("Alpha"));
+    form.OKBtn->click();
+    EXPECT_TRUE(form.isVisible());
+    QTimer::singleShot(0, [] {
+      QWidget* info = QApplication::activeModalWidget();
+      ASSERT_NE(info, nullptr);
+      EXPECT_EQ(info->objectName(), QStringLiteral("ModulDBInfoForm"));
+      EXPECT_LT(info->windowOpacity(), 1.0);
+      info->close();
+    });
+    form.InfoBtn->click();
+    EXPECT_TRUE(form.windowTitle().endsWith(QStringLiteral("2 TModulDB1Form.Entries")));
+    form.AbortBtn->click();
+  });
+  EXPECT_FALSE(database_.Choose().has_value());
 }
 
 }  // namespace
