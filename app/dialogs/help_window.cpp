@@ -1,12 +1,14 @@
 #include "app/dialogs/help_window.h"
 
+#include <QEvent>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
 
 namespace dravik {
 
-HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+HelpWindow::HelpWindow(std::function<int()> language, QWidget* parent)
+    : QWidget(parent, Qt::Window), language_(std::move(language)) {
   setObjectName(QStringLiteral("HelpWindow"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -27,8 +29,14 @@ QString HelpWindow::PageOf(int language) {
   }
 }
 
-void HelpWindow::ShowSection(int language, const QString& anchor) {
-  QUrl page(PageOf(language));
+void HelpWindow::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LanguageChange && isVisible()) ShowSection(section_);
+  QWidget::changeEvent(event);
+}
+
+void HelpWindow::ShowSection(const QString& anchor) {
+  section_ = anchor;
+  const QUrl page(PageOf(language_ ? language_() : 1));
   if (Browser->source().adjusted(QUrl::RemoveFragment) != page) Browser->setSource(page);
   setWindowTitle(Browser->documentTitle());
   Browser->scrollToAnchor(anchor.isEmpty() ? QStringLiteral("start") : anchor);

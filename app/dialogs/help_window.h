@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <functional>
 
 class QTextBrowser;
 
@@ -13,14 +14,23 @@ class HelpWindow : public QWidget {
   Q_OBJECT
 
  public:
-  explicit HelpWindow(QWidget* parent = nullptr);
+  // `language` tells the active language (1 German, 2 English, 3 Italian).
+  explicit HelpWindow(std::function<int()> language, QWidget* parent = nullptr);
 
   // The guide's resource for a language (1 German, 2 English, 3 Italian; others German).
   static QString PageOf(int language);
-  // Shows the section `anchor` of the guide in `language`, the start for an empty anchor.
-  void ShowSection(int language, const QString& anchor);
+  // Shows the section `anchor` of the guide in the active language, the start for "".
+  void ShowSection(const QString& anchor);
 
   QTextBrowser* Browser = nullptr;
+
+ protected:
+  // A language change shows the same section in the new language.
+  void changeEvent(QEvent* event) override;
+
+ private:
+  std::function<int()> language_;
+  QString section_;
 };
 
 }  // namespace dravik

@@ -288,8 +288,8 @@ QString MainCommands::HelpSectionOf(QWidget* widget) const {
 }
 
 void MainCommands::ShowHelp(const QString& section) {
-  if (!help_) help_ = new HelpWindow(&form_);
-  help_->ShowSection(form_.Texts().Language(), section);
+  if (!help_) help_ = new HelpWindow([this] { return form_.Texts().Language(); }, &form_);
+  help_->ShowSection(section);
 }
 
 void MainCommands::Inhalt2Click() {

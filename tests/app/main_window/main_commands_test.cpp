@@ -273,7 +273,14 @@ TEST_F(MainCommandsTest, HelpOpensTheGuideAtTheFocusedPlaceAndClosesWithTheWindo
   Focus(form.Memo1);
   help->Browser->verticalScrollBar()->setValue(0);
   Action("Suchen3")->trigger();
-  EXPECT_GT(help->Browser->verticalScrollBar()->value(), 0);
+  const int remark = help->Browser->verticalScrollBar()->value();
+  EXPECT_GT(remark, 0);
+
+  form.Texts().SetLanguage(kLanguageGerman);
+  QEvent change(QEvent::LanguageChange);
+  QApplication::sendEvent(help, &change);
+  EXPECT_EQ(help->Browser->source().toString(), QStringLiteral("qrc:/help/de.html"));
+  EXPECT_TRUE(help->Browser->toPlainText().contains(QStringLiteral("Modul-Datenbank")));
 
   form.close();
   EXPECT_FALSE(help->isVisible());
