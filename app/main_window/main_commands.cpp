@@ -86,7 +86,7 @@ MainCommands::MainCommands(TMainForm& form)
       a->setProperty(kHandled, false);
     }
   }
-  Bearbeiten1Click();
+  UpdateEditCommands(false);
 
   if (auto* file = qobject_cast<QMenu*>(form_.CaptionedObject(QStringLiteral("Datei2"))))
     connect(file, &QMenu::aboutToShow, this, &MainCommands::Datei2Click);
@@ -100,7 +100,9 @@ MainCommands::MainCommands(TMainForm& form)
         !qobject_cast<QMenuBar*>(now)) {
       last_focus_ = now;
     }
-    Bearbeiten1Click();
+    // The shortcuts follow the focus; the clipboard is asked only when the menu opens (on
+    // some desktops that asks another program).
+    UpdateEditCommands(false);
   });
 
   const auto button_of = [this](QToolBar* bar, QAction* action) {
@@ -187,11 +189,18 @@ QWidget* MainCommands::FocusedEdit() const {
 }
 
 void MainCommands::Bearbeiten1Click() {
+  UpdateEditCommands(true);
+}
+
+void MainCommands::UpdateEditCommands(bool look_at_clipboard) {
   QWidget* edit = FocusedEdit();
   const bool selection = edit != nullptr && HasSelection(edit);
   const bool writable = edit != nullptr && !ReadOnly(edit);
-  const QMimeData* clip = QGuiApplication::clipboard()->mimeData();
-  const bool text_in_clipboard = clip != nullptr && clip->hasText();
+  bool text_in_clipboard = true;  // the edit's own paste checks it
+  if (look_at_clipboard) {
+    const QMimeData* clip = QGuiApplication::clipboard()->mimeData();
+    text_in_clipboard = clip != nullptr && clip->hasText();
+  }
   const auto set = [this](const char* id, bool on) {
     if (auto* a = qobject_cast<QAction*>(form_.CaptionedObject(QString::fromLatin1(id))))
       a->setEnabled(on);

@@ -71,6 +71,7 @@ class MainCommands : public QObject {
 
  private:
   QAction* Bind(const QString& id, std::function<void()> handler);
+  void UpdateEditCommands(bool look_at_clipboard);
   // The edit control that had the focus last in the main window, if it still exists.
   QWidget* FocusedEdit() const;
   void ShowHelp(const QString& section);

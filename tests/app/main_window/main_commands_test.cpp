@@ -177,6 +177,10 @@ TEST_F(MainCommandsTest, TheEditMenuCopiesFromTheRemarkAndEditsOnlyWhereWritable
   box->setCursorPosition(0);
   Action("Einfgen1")->trigger();
   EXPECT_EQ(box->text(), QStringLiteral("typed text"));
+
+  QGuiApplication::clipboard()->clear();
+  emit Menu("Bearbeiten1")->aboutToShow();
+  EXPECT_FALSE(Action("Einfgen1")->isEnabled());
 }
 
 TEST_F(MainCommandsTest, TheWheelScrollsNoControlOfTheMainWindow) {
