@@ -161,7 +161,7 @@ void TGetParamForm::CalcRsBtnClick() {
 void TGetParamForm::sBitBtn1Click() {
   if (!choose_module_) return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  TWaitForm::ShowNow(this);
+  TWaitForm::ShowNow(parentWidget() != nullptr ? parentWidget() : this);
   const std::optional<ChosenModule> module = choose_module_();
   TWaitForm::HideIfShown();
   QApplication::restoreOverrideCursor();
