@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QSqlField>
+#include <QTest>
 
 #include "measurement/diode_model.h"
 #include "measurement/measurement_state.h"
@@ -143,6 +144,10 @@ TEST(GetParamForm, AModuleFromTheDatabaseFillsTheInputsAndIsCalculated) {
   EXPECT_EQ(form.RsLabel->text(),
             FormatFixed(2 * CalcRs(30.2, 8.0, 37.4, 8.5), 1) + QStringLiteral(" Ohm"));
   form.show();
+  form.UocEdit->setText(QStringLiteral("40.0"));  // Enter in a count recalculates
+  QTest::keyClick(form.AnzModParEdit, Qt::Key_Return);
+  EXPECT_EQ(form.FFLabel->text(), QStringLiteral("0.71 (71%)"));  // 241.6 / 340
+  EXPECT_TRUE(form.isVisible());
   form.grab().save(QStringLiteral("/tmp/dravik-calculator.png"));
   QLocale::setDefault(QLocale::c());
 }
