@@ -1,16 +1,21 @@
 // Dravik: one running copy per program file, then the main window, the data module and the
 // plot print preview, in that order, and the event loop until the main window closes.
 #include <QApplication>
+#include <QDesktopServices>
 #include <QFileInfo>
 
 #include "app/files/file_commands.h"
 #include "app/files/file_windows.h"
+#include "app/main_window/main_commands.h"
 #include "app/main_window/main_form.h"
 #include "app/main_window/single_instance.h"
 #include "masterdata/customer_choosers.h"
 #include "masterdata/data_module.h"
+#include "masterdata/modules/module_database.h"
 #include "platform/gui/balloon_box.h"
 #include "platform/gui/gui_main_window_services.h"
+#include "platform/prompt_service.h"
+#include "platform/text_catalog.h"
 #include "plot/plot_printer.h"
 #include "plot/print_dialog.h"
 
@@ -39,6 +44,18 @@ int main(int argc, char** argv) {
   file_hooks.edit_parallel_count = [&files] { files.Lbl_AnzParaDblClick(); };
   file_hooks.export_files = [&files](const QStringList& paths) { files.ExportFiles(paths); };
   dravik::PlugFileWindows(main_form, std::move(file_hooks));
+  main_form.Commands().SaveBtnClick = [&files] { files.SaveBtnClick(); };
+  dravik::ModulEditHooks module_hooks;
+  module_hooks.ask_text = [&main_form](const QString& caption, const QString& label) {
+    QString value;
+    if (!dravik::InputQuery(main_form.Prompts(), main_form.Texts(), caption, label, value))
+      return std::optional<QString>();
+    return std::optional<QString>(value);
+  };
+  module_hooks.open_url = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+  dravik::ModuleDatabase module_database(data_module, main_form.Services(), module_hooks,
+                                         &main_form);
+  main_form.Seams.choose_module = module_database.Chooser();
   dravik::TMFPrintDlg print_dialog(&main_form.Services(), nullptr, &main_form);
   dravik::MFPrintDlg = &print_dialog;
   QGuiApplication::setApplicationDisplayName(QStringLiteral("Dravik"));

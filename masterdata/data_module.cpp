@@ -95,7 +95,8 @@ bool TDM1::DataModuleCreate(const QString& folder_name) {
   }
 
   modul_ = std::make_unique<MasterDataTable>(*this, MasterTable::Mod_Data, db);
-  modul_->SetOrder(QStringLiteral("ModNam"));
+  modul_->SetOrder(QStringList{QStringLiteral("Herst_No"), QStringLiteral("ModNam"),
+                               QStringLiteral("ZellTyp_No")});
   hersteller_ = std::make_unique<MasterDataTable>(*this, MasterTable::Mod_Herst, db);
   hersteller_->SetOrder(QStringLiteral("ModHerst"));
   zelltyp_ = std::make_unique<MasterDataTable>(*this, MasterTable::Mod_Types, db);

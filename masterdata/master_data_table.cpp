@@ -12,15 +12,19 @@ MasterDataTable::MasterDataTable(TDM1& dm, MasterTable table, QSqlDatabase db, Q
 }
 
 void MasterDataTable::SetOrder(const QString& field) {
-  order_field_ = field;
+  SetOrder(QStringList{field});
+}
+
+void MasterDataTable::SetOrder(const QStringList& fields) {
+  order_fields_ = fields;
 }
 
 QString MasterDataTable::orderByClause() const {
-  if (order_field_.isEmpty()) {
-    return QStringLiteral("ORDER BY \"%1\"").arg(KeyField(table_));
-  }
-  return QStringLiteral("ORDER BY \"%1\" COLLATE NOCASE, \"%2\"")
-      .arg(order_field_, KeyField(table_));
+  QStringList terms;
+  for (const QString& field : order_fields_)
+    terms << QStringLiteral("\"%1\" COLLATE NOCASE").arg(field);
+  terms << QStringLiteral("\"%1\"").arg(KeyField(table_));
+  return QStringLiteral("ORDER BY ") + terms.join(QStringLiteral(", "));
 }
 
 void MasterDataTable::SetMasterKey(qint64 key) {

@@ -2,6 +2,7 @@
 
 #include <QSqlTableModel>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 #include "masterdata/data_module.h"
@@ -25,6 +26,8 @@ class MasterDataTable : public QSqlTableModel {
 
   // Rows in the order of `field`, without regard to letter case; ties by key.
   void SetOrder(const QString& field);
+  // Rows in the order of `fields`, the first deciding (texts without regard to case).
+  void SetOrder(const QStringList& fields);
   // Makes this a detail table: rows whose `field` holds the master's key.
   void SetMasterField(const QString& field) { master_field_ = field; }
   // Shows the rows of `key` (none for 0) and re-reads; pending changes are dropped.
@@ -56,7 +59,7 @@ class MasterDataTable : public QSqlTableModel {
  private:
   TDM1& dm_;
   MasterTable table_;
-  QString order_field_;
+  QStringList order_fields_;
   QString master_field_;
   qint64 master_key_ = 0;
   qint64 last_inserted_key_ = 0;

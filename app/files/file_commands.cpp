@@ -67,6 +67,7 @@ void FileCommands::Bind() {
   const auto bind = [this](const char* id, bool available, std::function<void()> handler) {
     QAction* action = form_.CommandById(QString::fromLatin1(id));
     if (action == nullptr) return;
+    action->setProperty("handled", available);
     action->setEnabled(available);
     if (available) QObject::connect(action, &QAction::triggered, &form_, [handler] { handler(); });
   };
@@ -78,8 +79,7 @@ void FileCommands::Bind() {
     bind(id, browser, [this] { ffnen2Click(); });
   for (const char* id : {"Browse1", "BrowseBtn"})
     bind(id, gallery, [this] { Browse1Click(); });
-  for (const char* id : {"Speichernals1", "SaveBtn"})
-    bind(id, true, [this] { SaveBtnClick(); });
+  bind("SaveBtn", true, [this] { SaveBtnClick(); });  // the menu's "save as" is the window's own
   for (const char* id : {"Export1", "ExportBtn"})
     bind(id, true, [this] { ExportBtnClick(); });
   for (const char* id : {"KundenDatenbankbearbeiten1", "ToolButton1"})
@@ -102,15 +102,6 @@ void FileCommands::Bind() {
   form_.BitBtn1->setEnabled(modules);
   if (modules) QObject::connect(form_.BitBtn1, &QToolButton::clicked, &form_, choose_module);
 
-  // The file menu offers "save as" only with points to save; export always.
-  if (QAction* save_as = form_.CommandById(QStringLiteral("Speichernals1"))) {
-    if (auto* menu = qobject_cast<QMenu*>(save_as->parent())) {
-      QObject::connect(menu, &QMenu::aboutToShow, &form_, [this, save_as] {
-        save_as->setEnabled(form_.State().MessDaten02.AnzDaten > 0);
-      });
-    }
-  }
-  form_.Services().SetToolButtons(form_.SaveBtn, nullptr, form_.ExportBtn);
   form_.Services().KorrektButtons();
 }
 

@@ -20,6 +20,7 @@
 #include "app/files/file_commands.h"
 #include "app/main_window/diagram_rules.h"
 #include "app/main_window/display_labels.h"
+#include "app/main_window/main_commands.h"
 #include "app/main_window/main_diagram.h"
 #include "app/main_window/result_grid.h"
 #include "app/main_window/result_grid_view.h"
@@ -125,6 +126,7 @@ TMainForm::TMainForm(MainFormOptions options, QWidget* parent)
   BuildUi();
   diagram_ = std::make_unique<MainDiagram>(*sp_XYPlot1->Plot(), state_, *services_);
   files_ = std::make_unique<FileCommands>(*this);
+  commands_ = std::make_unique<MainCommands>(*this);
 
   services_->SetStatusBar(Status1);
   services_->SetBalloons(AdvSmartMessageBox1);
@@ -246,6 +248,7 @@ void TMainForm::FormShow() {
 
   state_.DataIsAssigned = false;
   files_->Bind();  // the seams are plugged in by now
+  commands_->FormShow();
   services_->KorrektButtons();
   diagram_->InitSeries();
   services_->SetStatusText(0, texts_->GetTextOrDefault(u"ProgVersion") + GetExeVersion());
@@ -320,6 +323,7 @@ bool TMainForm::FormCloseQuery() {
 
 void TMainForm::FormClose() {
   Timer1.stop();
+  commands_->FormClose();
   settings_.GridSettings = AdvStringGrid1->ColumnStates();
   settings_.PanelWidth = Panel1->width();
   const QString port_in_use = ComPortName;

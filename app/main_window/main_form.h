@@ -27,6 +27,7 @@ namespace dravik {
 class BalloonBox;
 class FileCommands;
 class GuiMainWindowServices;
+class MainCommands;
 class MainDiagram;
 class MainStatusBar;
 struct ModuleLabels;
@@ -93,6 +94,10 @@ class TMainForm : public QMainWindow {
   FileCommands& Files() { return *files_; }
   // The menu item or tool button of a command, by its caption id; null when there is none.
   QAction* CommandById(const QString& id) const;
+  // The window's own commands (menus, help, file association, calculator, ...).
+  MainCommands& Commands() { return *commands_; }
+  // The control or command registered under caption id `id`, or null.
+  QObject* CaptionedObject(const QString& id) const;
 
   // ---- Results panel and grid ----
   // Refills the remark, the grid, the labels and the comparison module from the measurement.
@@ -239,6 +244,7 @@ class TMainForm : public QMainWindow {
   std::unique_ptr<TTransForm> trans_form_;
   std::unique_ptr<MainDiagram> diagram_;
   std::unique_ptr<FileCommands> files_;
+  std::unique_ptr<MainCommands> commands_;
   TDM1* dm_ = nullptr;
   bool shown_ = false;
   bool show_done_ = false;

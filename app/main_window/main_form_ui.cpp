@@ -99,6 +99,7 @@ QAction* TMainForm::Command(QObject* owner, const QString& id, std::function<voi
   Caption(action, id);
   // Commands whose windows do not exist yet are shown, but cannot be chosen.
   action->setEnabled(static_cast<bool>(handler));
+  action->setProperty("handled", static_cast<bool>(handler));
   if (handler) connect(action, &QAction::triggered, this, [handler] { handler(); });
   return action;
 }
@@ -108,6 +109,13 @@ QAction* TMainForm::CommandById(const QString& id) const {
     if (entry.id == id) {
       if (auto* action = qobject_cast<QAction*>(entry.object.data())) return action;
     }
+  }
+  return nullptr;
+}
+
+QObject* TMainForm::CaptionedObject(const QString& id) const {
+  for (const CaptionEntry& entry : captions_) {
+    if (entry.id == id) return entry.object.data();
   }
   return nullptr;
 }

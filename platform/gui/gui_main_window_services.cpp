@@ -66,9 +66,14 @@ void GuiMainWindowServices::SetToolButtons(QAction* save, QAction* print, QActio
 
 void GuiMainWindowServices::KorrektButtons() {
   const bool loaded = data_assigned_ ? data_assigned_() : false;
-  if (save_ != nullptr) save_->setEnabled(loaded);
-  if (print_ != nullptr) print_->setEnabled(loaded);
-  if (export_ != nullptr) export_->setEnabled(true);
+  // A button whose command has no handler yet stays off.
+  const auto usable = [](const QAction* a) {
+    const QVariant handled = a->property("handled");
+    return !handled.isValid() || handled.toBool();
+  };
+  if (save_ != nullptr) save_->setEnabled(loaded && usable(save_));
+  if (print_ != nullptr) print_->setEnabled(loaded && usable(print_));
+  if (export_ != nullptr) export_->setEnabled(usable(export_));
 }
 
 QString GuiMainWindowServices::ConnectStateText(const ConnectionState& state) const {

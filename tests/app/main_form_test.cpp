@@ -368,12 +368,16 @@ TEST_F(MainFormTest, CommandsWithoutTheirWindowsAreShownDisabled) {
   EXPECT_TRUE(form.ToolButton13->isEnabled());
   EXPECT_FALSE(form.SaveBtn->isEnabled());
   EXPECT_FALSE(form.DruckBtn->isEnabled());
-  int disabled = 0;
-  for (QAction* menu : form.menuBar()->actions()) {
-    for (QAction* item : menu->menu()->actions())
-      disabled += !item->isSeparator() && !item->isEnabled() ? 1 : 0;
+  for (const char* id :
+       {"ffnen2", "Speichernals1", "Browse1", "Drucken1", "DateienaufKYVOverwalten1",
+        "DatumUhrzeitaufKYVOuebertragen1", "KYVOSensordatenbankbearbeiten1", "Dauermessung1",
+        "KundenDatenbankbearbeiten1", "ModulDatenbankbearbeiten1", "Optionen1",
+        "ImInternetnachUpdatessuchen1", "Info2", "ToolButton5"}) {
+    SCOPED_TRACE(id);
+    auto* action = qobject_cast<QAction*>(form.CaptionedObject(QString::fromLatin1(id)));
+    ASSERT_NE(action, nullptr);
+    EXPECT_FALSE(action->isEnabled());
   }
-  EXPECT_GE(disabled, 20);
   EXPECT_TRUE(form.close());
 }
 

@@ -115,6 +115,14 @@ TEST_F(ServicesTest, SaveAndPrintOnlyWithAMeasurementExportAlways) {
   EXPECT_TRUE(save.isEnabled());
   EXPECT_TRUE(print.isEnabled());
   EXPECT_TRUE(export_action.isEnabled());
+
+  // A button whose command has no handler yet stays off.
+  print.setProperty("handled", false);
+  export_action.setProperty("handled", false);
+  services.KorrektButtons();
+  EXPECT_TRUE(save.isEnabled());
+  EXPECT_FALSE(print.isEnabled());
+  EXPECT_FALSE(export_action.isEnabled());
 }
 
 TEST_F(ServicesTest, StatusBalloonsAndDisplaysReachTheirPieces) {
