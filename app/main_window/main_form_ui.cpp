@@ -73,6 +73,9 @@ void TMainForm::BuildUi() {
 
   Status1 = new MainStatusBar(this);
   setStatusBar(Status1);
+  connect(Status1, &MainStatusBar::PanelDoubleClicked, this, [this](int panel) {
+    if (panel == 2) Optionen1Click();
+  });
   AdvSmartMessageBox1 = new BalloonBox(this);
 
   BuildMenus();
@@ -150,7 +153,7 @@ void TMainForm::BuildMenus() {
   extras->addAction(Command(extras, QStringLiteral("ModulDatenbankbearbeiten1")));
   extras->addAction(Command(extras, QStringLiteral("SerieninnenwiderstandRsberechnen1")));
   extras->addSeparator();
-  extras->addAction(Command(extras, QStringLiteral("Optionen1")));
+  extras->addAction(Command(extras, QStringLiteral("Optionen1"), [this] { Optionen1Click(); }));
 
   QMenu* help = menu("Hilfe1");
   help->addAction(Command(help, QStringLiteral("Inhalt2")));
@@ -184,7 +187,8 @@ void TMainForm::BuildToolBars() {
   icon_action(ToolBar1, "ToolButton3", QStyle::SP_FileDialogDetailedView);
   icon_action(ToolBar1, "ToolButton1", QStyle::SP_DirHomeIcon);
   icon_action(ToolBar1, "ToolButton5", QStyle::SP_DriveHDIcon);
-  icon_action(ToolBar1, "ToolButton16", QStyle::SP_FileDialogContentsView);
+  icon_action(ToolBar1, "ToolButton16", QStyle::SP_FileDialogContentsView,
+              [this] { Optionen1Click(); });
   ToolBar1->addSeparator();
   ToolButton13 = icon_action(ToolBar1, "ToolButton13", QStyle::SP_DialogCloseButton, [this] {
     QApplication::setOverrideCursor(Qt::WaitCursor);
