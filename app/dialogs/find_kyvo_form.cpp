@@ -24,7 +24,7 @@ TFindKYVOForm::TFindKYVOForm(PortSearch& search, QList<SerialPortEntry> ports,
   Animate1->setFixedHeight(12);
   Animate1->hide();
   HTMListBox1 = new QListWidget(this);
-  HTMListBox1->setMinimumSize(289, 158);
+  HTMListBox1->setMinimumSize(420, 158);  // a device path and a serial number fit
   HTMListBox1->setSelectionMode(QAbstractItemView::NoSelection);
   sBitBtn1 = new QPushButton(this);
   connect(sBitBtn1, &QPushButton::clicked, this, &TFindKYVOForm::sBitBtn1Click);

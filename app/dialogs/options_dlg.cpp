@@ -58,6 +58,9 @@ TOptionsDlg::TOptionsDlg(OptionsDialogContext context, const OptionsValues& curr
   Edit2->setText(values_.logo);
   ShowLogo(values_.logo);
   Edit1->setText(values_.company);
+  // Long paths show their beginning.
+  for (QLineEdit* edit : {DirectoryEdit1, Edit1, Edit2})
+    edit->setCursorPosition(0);
 }
 
 QString TOptionsDlg::Text(const char16_t* id) const {
@@ -205,7 +208,9 @@ void TOptionsDlg::ChooseFolder() {
   prompt.caption = Text(u"FolderCaption");
   prompt.directory = DirectoryEdit1->text();
   const QStringList chosen = context_.prompts->AskFiles(prompt);
-  if (!chosen.isEmpty() && !chosen.front().isEmpty()) DirectoryEdit1->setText(chosen.front());
+  if (chosen.isEmpty() || chosen.front().isEmpty()) return;
+  DirectoryEdit1->setText(chosen.front());
+  DirectoryEdit1->setCursorPosition(0);
 }
 
 void TOptionsDlg::BitBtn1Click() {
@@ -217,6 +222,7 @@ void TOptionsDlg::BitBtn1Click() {
   const QStringList chosen = context_.prompts->AskFiles(prompt);
   if (chosen.isEmpty()) return;
   Edit2->setText(chosen.front());
+  Edit2->setCursorPosition(0);
   ShowLogo(chosen.front());
 }
 

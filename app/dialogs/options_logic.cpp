@@ -13,7 +13,9 @@ QString WithoutDevicePrefix(QString port) {
 
 namespace {
 
+// As the system names its ports: the path below /dev ("pts/4").
 QString ShortNameOf(const QString& device) {
+  if (device.startsWith(QLatin1String("/dev/"))) return device.mid(5);
   const qsizetype slash = device.lastIndexOf(u'/');
   return slash < 0 ? device : device.mid(slash + 1);
 }

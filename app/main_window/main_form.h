@@ -127,6 +127,7 @@ class TMainForm : public QMainWindow {
 
   // ---- Dialogs (app/dialogs/) ----
   void Optionen1Click();
+  void Info2Click();
 
   bool ParamFirstTime = true;
   int TimerCount = 0;

@@ -162,7 +162,7 @@ void TMainForm::BuildMenus() {
   help->addAction(Command(help, QStringLiteral("ImInternetnachUpdatessuchen1")));
   help->addAction(Command(help, QStringLiteral("DateiverknpfungfrSUIregistrieren1")));
   help->addSeparator();
-  help->addAction(Command(help, QStringLiteral("Info2")));
+  help->addAction(Command(help, QStringLiteral("Info2"), [this] { Info2Click(); }));
 }
 
 void TMainForm::BuildToolBars() {
