@@ -1,7 +1,9 @@
 // Dravik: one running copy per program file, then the main window, the data module and the
 // plot print preview, in that order, and the event loop until the main window closes.
 #include <QApplication>
+#include <memory>
 
+#include "app/dialogs/update/restart.h"
 #include "app/main_window/main_form.h"
 #include "app/main_window/single_instance.h"
 #include "masterdata/data_module.h"
@@ -13,8 +15,9 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   // Before any window: a second start of the same program file ends quietly.
-  dravik::SingleInstance instance(argc > 0 ? QString::fromLocal8Bit(argv[0]) : QString());
-  if (!instance.Claim()) return 0;
+  auto instance = std::make_unique<dravik::SingleInstance>(
+      argc > 0 ? QString::fromLocal8Bit(argv[0]) : QString());
+  if (!instance->Claim()) return 0;
 
   dravik::TMainForm main_form(dravik::MainFormOptions::FromApplication());
   dravik::TDM1 data_module(main_form.Services());
@@ -26,5 +29,8 @@ int main(int argc, char** argv) {
   main_form.show();
   const int result = app.exec();
   dravik::MFPrintDlg = nullptr;
+  // An installed update starts the program again, once this copy no longer holds the lock.
+  instance.reset();
+  dravik::RestartIfRequested();
   return result;
 }

@@ -128,6 +128,7 @@ class TMainForm : public QMainWindow {
   // ---- Dialogs (app/dialogs/) ----
   void Optionen1Click();
   void Info2Click();
+  void ImInternetnachUpdatessuchen1Click();
 
   bool ParamFirstTime = true;
   int TimerCount = 0;

@@ -159,7 +159,8 @@ void TMainForm::BuildMenus() {
   help->addAction(Command(help, QStringLiteral("Inhalt2")));
   help->addAction(Command(help, QStringLiteral("Suchen3")));
   help->addSeparator();
-  help->addAction(Command(help, QStringLiteral("ImInternetnachUpdatessuchen1")));
+  help->addAction(Command(help, QStringLiteral("ImInternetnachUpdatessuchen1"),
+                          [this] { ImInternetnachUpdatessuchen1Click(); }));
   help->addAction(Command(help, QStringLiteral("DateiverknpfungfrSUIregistrieren1")));
   help->addSeparator();
   help->addAction(Command(help, QStringLiteral("Info2"), [this] { Info2Click(); }));
