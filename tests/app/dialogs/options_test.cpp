@@ -11,6 +11,8 @@
 
 #include "app/dialogs/dialogs_fixture.h"
 #include "app/dialogs/options_logic.h"
+#include "masterdata/adress_db_form.h"
+#include "masterdata/customer_choosers.h"
 #include "measurement/instrument_guard.h"
 #include "platform/comm_port_driver.h"
 #include "platform/gui/balloon_box.h"
@@ -240,6 +242,10 @@ TEST_F(OptionsTest, FolderIsTakenWhenChosen) {
 TEST_F(OptionsTest, LanguageTwoRetranslatesTheOpenWindowsAtOnceAndIsSaved) {
   TMainForm& form = Start();
   TMFPrintDlg preview(&form.Services(), nullptr, &form);
+  CustomerChoosers choosers(*dm_, form.Services(), &form);
+  TAdressDBForm* customers = choosers.AdressDBForm();
+  ASSERT_NE(customers, nullptr);
+  const QString german_customers = customers->windowTitle();
   const QString german_caption = preview.windowTitle();
   QMenu* extras = form.menuBar()->actions().at(3)->menu();  // "Extras"
   ASSERT_NE(extras, nullptr);
@@ -256,6 +262,10 @@ TEST_F(OptionsTest, LanguageTwoRetranslatesTheOpenWindowsAtOnceAndIsSaved) {
   EXPECT_EQ(form.menuBar()->actions().at(0)->text(), QStringLiteral("&File"));
   EXPECT_EQ(preview.windowTitle(), form.Services().WindowText(u"TMFPrintDlg", u"Caption"));
   EXPECT_NE(preview.windowTitle(), german_caption);
+  EXPECT_EQ(customers->windowTitle(), form.Services().WindowText(u"TAdressDBForm", u"Caption"));
+  EXPECT_NE(customers->windowTitle(), german_customers);
+  EXPECT_EQ(customers->EditFieldLabel(QStringLiteral("Vorname"))->text(),
+            form.Services().WindowText(u"TAdressDBForm", u"Vorname"));
   EXPECT_EQ(IniValue("OPTIONS", "LANG"), QStringLiteral("2"));
 }
 
