@@ -76,9 +76,8 @@ QString TWebupdateForm::Text(const char16_t* id) const {
   return context_.texts->WindowText(u"TWebupdateForm", id);
 }
 
-int TWebupdateForm::Message(const QString& text, int type, unsigned buttons) {
-  return MessageDlg(*context_.prompts, *context_.texts, text, static_cast<MsgDlgType>(type),
-                    buttons);
+int TWebupdateForm::Message(const QString& text, MsgDlgType type, unsigned buttons) {
+  return MessageDlg(*context_.prompts, *context_.texts, text, type, buttons);
 }
 
 void TWebupdateForm::ShowProgress(bool shown) {
@@ -89,8 +88,7 @@ void TWebupdateForm::ShowProgress(bool shown) {
 
 void TWebupdateForm::Discontinued(const QString& reason) {
   StatusLabel->setText(Text(u"IDS_5"));
-  if (!reason.isEmpty())
-    Message(reason + u'\n' + Text(u"IDS_5"), int(MsgDlgType::Information), mbOK);
+  if (!reason.isEmpty()) Message(reason + u'\n' + Text(u"IDS_5"), MsgDlgType::Information, mbOK);
 }
 
 void TWebupdateForm::reject() {
@@ -111,7 +109,7 @@ void TWebupdateForm::Button3Click() {
   switch (update_->CheckForUpdate(error)) {
     case WebUpdate::Check::Newer:
       StatusLabel->setText(Text(u"IDS_7"));
-      Message(Text(u"IDS_7"), int(MsgDlgType::Information), mbOK);
+      Message(Text(u"IDS_7"), MsgDlgType::Information, mbOK);
       Button1->setEnabled(true);
       break;
     case WebUpdate::Check::UpToDate:
@@ -119,11 +117,11 @@ void TWebupdateForm::Button3Click() {
       break;
     case WebUpdate::Check::Offline:
       StatusLabel->setText(Text(u"IDS_10"));
-      Message(Text(u"IDS_10"), int(MsgDlgType::Error), mbOK);
+      Message(Text(u"IDS_10"), MsgDlgType::Error, mbOK);
       break;
     case WebUpdate::Check::Failed:
       StatusLabel->setText(Text(u"CheckFailed"));
-      Message(Text(u"CheckFailed") + u'\n' + error, int(MsgDlgType::Error), mbOK);
+      Message(Text(u"CheckFailed") + u'\n' + error, MsgDlgType::Error, mbOK);
       break;
   }
   ShowProgress(false);
@@ -135,7 +133,7 @@ void TWebupdateForm::Button1Click() {
   const std::vector<UpdateFile> offered = update_->FilesToUpdate();
   if (offered.empty()) {
     StatusLabel->setText(Text(u"IDS_4"));
-    Message(Text(u"IDS_4"), int(MsgDlgType::Information), mbOK);
+    Message(Text(u"IDS_4"), MsgDlgType::Information, mbOK);
     return;
   }
   QStringList names;
@@ -166,7 +164,7 @@ void TWebupdateForm::Button1Click() {
     Discontinued(error);
     return;
   }
-  if (Message(Text(u"IDS_6"), int(MsgDlgType::Confirmation), mbYes | mbNo) != mrYes ||
+  if (Message(Text(u"IDS_6"), MsgDlgType::Confirmation, mbYes | mbNo) != mrYes ||
       !context_.close_program || !context_.close_program()) {
     update_->Discard();
     update_->Log(QStringLiteral("update not installed: the program stays open"));

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/dialogs/update/web_update.h"
+#include "platform/main_window_services.h"
 
 class QLabel;
 class QPlainTextEdit;
@@ -55,7 +56,7 @@ class TWebupdateForm : public QDialog {
 
  private:
   QString Text(const char16_t* id) const;
-  int Message(const QString& text, int type, unsigned buttons);
+  int Message(const QString& text, MsgDlgType type, unsigned buttons);
   void ShowProgress(bool shown);
   void Discontinued(const QString& reason);
 
