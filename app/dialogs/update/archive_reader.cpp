@@ -46,6 +46,10 @@ bool ExtractUpdateArchive(const QString& archive_path, const QString& folder, qi
     const mode_t type = archive_entry_filetype(entry);
     const bool directory = type == AE_IFDIR;
     if (directory && name.endsWith(u'/')) name.chop(1);
+    // "tar -C folder ." names every entry "./..." and the folder itself ".".
+    while (name.startsWith(QLatin1String("./")))
+      name.remove(0, 2);
+    if (directory && (name.isEmpty() || name == u".")) continue;
     if (!IsSafeRelativePath(name)) {
       error = QStringLiteral("entry \"%1\" leaves the program's folder").arg(name);
       return false;

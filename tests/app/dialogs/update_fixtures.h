@@ -19,7 +19,7 @@ namespace dravik::testing {
 struct ArchiveEntry {
   QByteArray name;
   QByteArray data;
-  enum Kind { File, Symlink, Hardlink, Device } kind = File;
+  enum Kind { File, Folder, Symlink, Hardlink, Device } kind = File;
   QByteArray link_target;
 };
 
@@ -38,6 +38,10 @@ inline QByteArray TarArchive(const std::vector<ArchiveEntry>& entries) {
       case ArchiveEntry::File:
         archive_entry_set_filetype(entry, AE_IFREG);
         archive_entry_set_size(entry, e.data.size());
+        break;
+      case ArchiveEntry::Folder:
+        archive_entry_set_filetype(entry, AE_IFDIR);
+        archive_entry_set_perm(entry, 0755);
         break;
       case ArchiveEntry::Symlink:
         archive_entry_set_filetype(entry, AE_IFLNK);

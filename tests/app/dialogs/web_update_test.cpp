@@ -191,8 +191,11 @@ TEST_F(WebUpdateTest, AFailedCheckSaysWhy) {
 }
 
 TEST_F(WebUpdateTest, StagedFilesReplaceTheInstalledOnesAndNothingElseRemains) {
-  const QByteArray tar =
-      testing::TarArchive({{"help/de.html", "<p>Hilfe</p>"}, {"help/en.html", "<p>Help</p>"}});
+  // As "tar -C dir ." writes it: the folder itself and every name below "./".
+  const QByteArray tar = testing::TarArchive({{"./", {}, ArchiveEntry::Folder},
+                                              {"./help/", {}, ArchiveEntry::Folder},
+                                              {"./help/de.html", "<p>Hilfe</p>"},
+                                              {"./help/en.html", "<p>Help</p>"}});
   const QByteArray cab = testing::CabArchive({{"texts\\it.txt", "Ciao"}});
   Publish("1.1.0.0", {{"Dravik", "new program"},
                       {"texts/de.txt", "Hallo"},  // installed already
