@@ -5,7 +5,7 @@
 #include <functional>
 #include <optional>
 
-#include "platform/port_name.h"
+#include "platform/serial_port_entry.h"
 
 namespace dravik {
 

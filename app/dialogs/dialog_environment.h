@@ -3,7 +3,7 @@
 #include <QUrl>
 #include <functional>
 
-#include "platform/port_name.h"
+#include "platform/serial_port_entry.h"
 
 class QDialog;
 

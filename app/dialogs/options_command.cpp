@@ -16,6 +16,7 @@
 #include "platform/gui/balloon_box.h"
 #include "platform/gui/gui_main_window_services.h"
 #include "platform/port_name.h"
+#include "platform/serial_port_entry.h"
 #include "platform/text_catalog.h"
 
 namespace dravik {

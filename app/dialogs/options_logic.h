@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/port_name.h"
+#include "platform/serial_port_entry.h"
 
 namespace dravik {
 

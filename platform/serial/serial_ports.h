@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/port_name.h"
+#include "platform/serial_port_entry.h"
 
 namespace dravik {
 
