@@ -165,17 +165,20 @@ void TWebupdateForm::Button1Click() {
     return;
   }
   if (Message(Text(u"IDS_6"), MsgDlgType::Confirmation, mbYes | mbNo) != mrYes ||
-      !context_.close_program || !context_.close_program()) {
+      (context_.confirm_close && !context_.confirm_close())) {
     update_->Discard();
     update_->Log(QStringLiteral("update not installed: the program stays open"));
     Discontinued({});
     return;
   }
+  // Installed while the window is still there, so that a failure (everything undone) can
+  // be told and the program goes on as it was.
   if (!update_->Install(error)) {
     Discontinued(error);
     return;
   }
   if (context_.restart) context_.restart();
+  if (context_.close_program) context_.close_program();
   accept();
 }
 
@@ -207,7 +210,11 @@ void TMainForm::ImInternetnachUpdatessuchen1Click() {
   context.settings.program_folder = QFileInfo(options_.program_path).absolutePath();
   context.settings.log_file = settings_.IniFolder() + QStringLiteral("WUPDATE.LOG");
   context.settings.installed = ParseProgramVersion(GetExeVersion()).value_or(ProgramVersion{});
-  context.close_program = [this] { return close(); };
+  context.confirm_close = [this] { return FormCloseQuery(); };
+  context.close_program = [this] {
+    state_.DataModified = false;  // the user has agreed to close without saving
+    close();
+  };
   const QString program = options_.program_path;
   context.restart = [program] { RequestRestart(program); };
   TWebupdateForm form(std::move(context), this);

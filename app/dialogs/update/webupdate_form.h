@@ -22,8 +22,10 @@ struct WebupdateContext {
   const TextCatalog* texts = nullptr;
   PromptService* prompts = nullptr;
   WebUpdateSettings settings;
-  // Closes the main window (its questions run); false when the user kept it open.
-  std::function<bool()> close_program;
+  // The main window's questions before it closes; false when the user keeps it open.
+  std::function<bool()> confirm_close;
+  // Closes the main window without asking again.
+  std::function<void()> close_program;
   // Has the program start again once this run has ended.
   std::function<void()> restart;
 };

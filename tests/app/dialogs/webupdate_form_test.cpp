@@ -82,10 +82,11 @@ class WebupdateFormTest : public ::testing::Test {
     context.settings.program_folder = program_;
     context.settings.log_file = dir_.filePath(QStringLiteral("WUPDATE.LOG"));
     context.settings.installed = {1, 0, 0, 0};
-    context.close_program = [this] {
-      ++close_requests_;
+    context.confirm_close = [this] {
+      ++close_questions_;
       return close_allowed_;
     };
+    context.close_program = [this] { ++closes_; };
     context.restart = [this] { ++restarts_; };
     auto form = std::make_unique<TWebupdateForm>(std::move(context));
     form->Updater().Downloader().AddTrustedCertificates(HttpsTestServer::Certificate());
@@ -101,7 +102,8 @@ class WebupdateFormTest : public ::testing::Test {
   std::function<int(Tselcomp&)> answer_list_;
   bool online_ = true;
   bool close_allowed_ = true;
-  int close_requests_ = 0;
+  int close_questions_ = 0;
+  int closes_ = 0;
   int restarts_ = 0;
 };
 
@@ -147,7 +149,8 @@ TEST_F(WebupdateFormTest, AnInstalledUpdateClosesTheProgramAndStartsItAgain) {
   };
   prompts_.AnswerMessage(mrYes, QStringLiteral("Anwendung jetzt schließen"));
   form->Button1Click();
-  EXPECT_EQ(close_requests_, 1);
+  EXPECT_EQ(close_questions_, 1);
+  EXPECT_EQ(closes_, 1);
   EXPECT_EQ(restarts_, 1);
   EXPECT_EQ(Read("Dravik"), "new program");
   EXPECT_FALSE(QFileInfo::exists(program_ + QStringLiteral("/readme.txt")));
@@ -176,8 +179,28 @@ TEST_F(WebupdateFormTest, NothingIsInstalledWithoutYesAndAClosedProgram) {
     form->Button1Click();
     EXPECT_EQ(Snapshot(program_), before) << c.what;
     EXPECT_EQ(restarts_, 0) << c.what;
+    EXPECT_EQ(closes_, 0) << c.what;
     EXPECT_EQ(form->StatusLabel->text(), QStringLiteral("Update unterbrochen")) << c.what;
   }
+}
+
+TEST_F(WebupdateFormTest, AFailedInstallIsUndoneReportedAndTheProgramStaysOpen) {
+  Publish("1.2.0.0", {{"Dravik", "new program"}, {"lib/extra.so", "extra"}});
+  const auto before = Snapshot(program_);
+  auto form = Form();
+  prompts_.AnswerMessage(mrOk);
+  form->Button3Click();
+  int renames = 0;
+  form->Updater().Installer().SetRename([&renames](const QString& from, const QString& to) {
+    return ++renames < 3 && QFile::rename(from, to);  // the second file does not go in
+  });
+  answer_list_ = [](Tselcomp&) { return int(QDialog::Accepted); };
+  prompts_.AnswerMessage(mrYes, QStringLiteral("Anwendung"));
+  prompts_.AnswerMessage(mrOk, QStringLiteral("\"lib/extra.so\" in place\nUpdate unterbrochen"));
+  form->Button1Click();
+  EXPECT_EQ(Snapshot(program_), before);
+  EXPECT_EQ(closes_, 0);
+  EXPECT_EQ(restarts_, 0);
 }
 
 TEST_F(WebupdateFormTest, AFailedDownloadIsReportedWithItsReason) {
