@@ -100,8 +100,7 @@ TEST_F(InfoScreenTest, TheLogoClosesOnAClickAndOpensThePartnerOnADoubleClick) {
   EXPECT_TRUE(box.isVisible());
 
   QTest::mouseClick(box.Image1, Qt::LeftButton);
-  QTest::qWait(QApplication::doubleClickInterval() + 50);
-  EXPECT_FALSE(box.isVisible());
+  EXPECT_TRUE(QTest::qWaitFor([&box] { return !box.isVisible(); }));
   EXPECT_EQ(box.result(), QDialog::Accepted);
 }
 
