@@ -40,6 +40,10 @@ TFindKYVOForm::TFindKYVOForm(PortSearch& search, QList<SerialPortEntry> ports,
   search_.on_line = [this](const SearchLine& line) { AddLine(line); };
 }
 
+TFindKYVOForm::~TFindKYVOForm() {
+  search_.on_line = nullptr;  // the search may outlive its window
+}
+
 void TFindKYVOForm::RetranslateUi() {
   setWindowTitle(services_.WindowText(u"TFindKYVOForm", u"Caption"));
   sBitBtn1->setText(services_.WindowText(u"TFindKYVOForm", u"sBitBtn1"));

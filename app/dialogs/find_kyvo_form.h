@@ -20,6 +20,7 @@ class TFindKYVOForm : public QDialog {
  public:
   TFindKYVOForm(PortSearch& search, QList<SerialPortEntry> ports,
                 const MainWindowServices& services, QWidget* parent = nullptr);
+  ~TFindKYVOForm() override;
 
   // The device path of the last port that answered; none before or without a hit.
   const std::optional<QString>& Found() const { return found_; }

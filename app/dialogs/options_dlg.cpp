@@ -14,6 +14,7 @@
 #include <QRegularExpressionValidator>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "platform/prompt_service.h"
 #include "platform/text_catalog.h"
