@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <memory>
 
+#include "app/dialogs/update/restart.h"
 #include "app/files/file_commands.h"
 #include "app/files/file_windows.h"
 #include "app/main_window/main_commands.h"
@@ -22,8 +24,9 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   // Before any window: a second start of the same program file ends quietly.
-  dravik::SingleInstance instance(argc > 0 ? QString::fromLocal8Bit(argv[0]) : QString());
-  if (!instance.Claim()) return 0;
+  auto instance = std::make_unique<dravik::SingleInstance>(
+      argc > 0 ? QString::fromLocal8Bit(argv[0]) : QString());
+  if (!instance->Claim()) return 0;
 
   dravik::TMainForm main_form(dravik::MainFormOptions::FromApplication());
   dravik::TDM1 data_module(main_form.Services());
@@ -63,5 +66,8 @@ int main(int argc, char** argv) {
   main_form.show();
   const int result = app.exec();
   dravik::MFPrintDlg = nullptr;
+  // An installed update starts the program again, once this copy no longer holds the lock.
+  instance.reset();
+  dravik::RestartIfRequested();
   return result;
 }

@@ -1,5 +1,6 @@
 #include "masterdata/adress_db_form.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QTableView>
 
@@ -13,40 +14,47 @@ namespace dravik {
 TAdressDBForm::TAdressDBForm(TDM1& dm, MainWindowServices& services, CustomerChoosers& choosers,
                              QWidget* parent)
     : MasterDataForm(dm, *dm.Ad1Tbl(), services, parent), choosers_(choosers) {
-  setWindowTitle(services_.WindowText(u"TAdressDBForm", u"Caption"));
-  OkButton()->setText(services_.WindowText(u"TAdressDBForm", u"OKBtn"));
-  AbortButton()->setText(services_.WindowText(u"TAdressDBForm", u"AbortBtn"));
-
-  ShowColumns({
-      {QStringLiteral("Firma1"), services_.WindowText(u"TAdressDBForm", u"Firma1")},
-      {QStringLiteral("Firma2"), services_.WindowText(u"TAdressDBForm", u"Firma2")},
-      {QStringLiteral("Name"), services_.WindowText(u"TAdressDBForm", u"Name")},
-      {QStringLiteral("Vorname"), services_.WindowText(u"TAdressDBForm", u"Vorname")},
-      {QStringLiteral("PLZ"), services_.WindowText(u"TAdressDBForm", u"PLZ")},
-      {QStringLiteral("Landeskennzeichen"),
-       services_.WindowText(u"TAdressDBForm", u"Landeskennzeichen")},
-      {QStringLiteral("Ort"), services_.WindowText(u"TAdressDBForm", u"Ort")},
+  const auto text = [this](const char16_t* id) {
+    return services_.WindowText(u"TAdressDBForm", id);
+  };
+  Translate([this, text] {
+    setWindowTitle(text(u"Caption"));
+    OkButton()->setText(text(u"OKBtn"));
+    AbortButton()->setText(text(u"AbortBtn"));
+    ShowColumns({
+        {QStringLiteral("Firma1"), text(u"Firma1")},
+        {QStringLiteral("Firma2"), text(u"Firma2")},
+        {QStringLiteral("Name"), text(u"Name")},
+        {QStringLiteral("Vorname"), text(u"Vorname")},
+        {QStringLiteral("PLZ"), text(u"PLZ")},
+        {QStringLiteral("Landeskennzeichen"), text(u"Landeskennzeichen")},
+        {QStringLiteral("Ort"), text(u"Ort")},
+    });
   });
 
-  AddEditField(QStringLiteral("Name"), services_.WindowText(u"TAdressDBForm", u"Name"));
-  AddEditField(QStringLiteral("Vorname"), services_.WindowText(u"TAdressDBForm", u"Vorname"));
-  AddEditField(QStringLiteral("Firma1"), services_.WindowText(u"TAdressDBForm", u"Firma1"));
-  AddEditField(QStringLiteral("Firma2"), services_.WindowText(u"TAdressDBForm", u"Firma2"));
-  AddEditField(QStringLiteral("Strasse"), services_.WindowText(u"TAdressDBForm", u"Strasse"));
-  AddEditField(QStringLiteral("PLZ"), services_.WindowText(u"TAdressDBForm", u"PLZ"));
-  AddEditField(QStringLiteral("Landeskennzeichen"),
-               services_.WindowText(u"TAdressDBForm", u"Landeskennzeichen"));
-  AddEditField(QStringLiteral("Ort"), services_.WindowText(u"TAdressDBForm", u"Ort"));
-  AddEditField(QStringLiteral("Kurzbeschreibung"),
-               services_.WindowText(u"TAdressDBForm", u"Kurzbeschreibung"));
-  AddEditField(QStringLiteral("Land"), services_.WindowText(u"TAdressDBForm", u"Land"));
-  AddEditField(QStringLiteral("Telefon"), services_.WindowText(u"TAdressDBForm", u"Telefon"));
-  AddEditField(QStringLiteral("Telefax"), services_.WindowText(u"TAdressDBForm", u"Telefax"));
-  AddEditField(QStringLiteral("Mobilfon"), services_.WindowText(u"TAdressDBForm", u"Mobilfon"));
-  AddEditField(QStringLiteral("Email"), services_.WindowText(u"TAdressDBForm", u"Email"));
-  AddEditField(QStringLiteral("Internet"), services_.WindowText(u"TAdressDBForm", u"Internet"));
-
-  BitBtn1 = AddActionButton(services_.WindowText(u"TAdressDBForm", u"BitBtn1"));
+  static constexpr const char16_t* kFields[] = {u"Name",
+                                                u"Vorname",
+                                                u"Firma1",
+                                                u"Firma2",
+                                                u"Strasse",
+                                                u"PLZ",
+                                                u"Landeskennzeichen",
+                                                u"Ort",
+                                                u"Kurzbeschreibung",
+                                                u"Land",
+                                                u"Telefon",
+                                                u"Telefax",
+                                                u"Mobilfon",
+                                                u"Email",
+                                                u"Internet"};
+  for (const char16_t* field : kFields)
+    AddEditField(QString::fromUtf16(field), QString());
+  BitBtn1 = AddActionButton(QString());
+  Translate([this, text] {
+    for (const char16_t* field : kFields)
+      EditFieldLabel(QString::fromUtf16(field))->setText(text(field));
+    BitBtn1->setText(text(u"BitBtn1"));
+  });
   BitBtn1->setDefault(true);
   connect(BitBtn1, &QPushButton::clicked, this, &TAdressDBForm::BitBtn1Click);
   connect(Grid(), &QTableView::doubleClicked, this, &TAdressDBForm::OkBtnClick);

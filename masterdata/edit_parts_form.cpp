@@ -15,10 +15,14 @@ namespace dravik {
 
 TEditPartsForm::TEditPartsForm(TDM1& dm, MainWindowServices& services, QWidget* parent)
     : MasterDataForm(dm, *dm.PartsTbl(), services, parent) {
-  OkButton()->setText(services_.WindowText(u"TEditPartsForm", u"OKBtn"));
-  AbortButton()->setText(services_.WindowText(u"TEditPartsForm", u"AbortBtn"));
-  ShowColumns(
-      {{QStringLiteral("Anlagenteil"), services_.WindowText(u"TEditPartsForm", u"Anlagenteil")}});
+  Translate([this] {
+    const auto text = [this](const char16_t* id) {
+      return services_.WindowText(u"TEditPartsForm", id);
+    };
+    OkButton()->setText(text(u"OKBtn"));
+    AbortButton()->setText(text(u"AbortBtn"));
+    ShowColumns({{QStringLiteral("Anlagenteil"), text(u"Anlagenteil")}});
+  });
   SetGridEditable(true, true);
   // A double click chooses rather than edits.
   Grid()->viewport()->installEventFilter(this);
@@ -38,8 +42,10 @@ TEditPartsForm::TEditPartsForm(TDM1& dm, MainWindowServices& services, QWidget* 
 }
 
 void TEditPartsForm::SetPlant(const CustomerRow& customer, const PlantRow& plant) {
-  setWindowTitle(services_.WindowText(u"TEditPartsForm", u"head1") + customer.Firma1 +
-                 services_.WindowText(u"TEditPartsForm", u"head2") + plant.PV_Anlage);
+  TranslateTitle([this, firma = customer.Firma1, anlage = plant.PV_Anlage] {
+    return services_.WindowText(u"TEditPartsForm", u"head1") + firma +
+           services_.WindowText(u"TEditPartsForm", u"head2") + anlage;
+  });
   selection_before_click_.clear();
   table_.SetMasterKey(plant.Anlagennummer);
   Editor().Reset();

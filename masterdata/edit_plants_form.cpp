@@ -1,5 +1,6 @@
 #include "masterdata/edit_plants_form.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QTableView>
 
@@ -13,28 +14,38 @@ namespace dravik {
 TEditPlantsForm::TEditPlantsForm(TDM1& dm, MainWindowServices& services, CustomerChoosers& choosers,
                                  QWidget* parent)
     : MasterDataForm(dm, *dm.PlantsTbl(), services, parent), choosers_(choosers) {
-  OkButton()->setText(services_.WindowText(u"TEditPlantsForm", u"OKBtn"));
-  AbortButton()->setText(services_.WindowText(u"TEditPlantsForm", u"AbortBtn"));
-
-  ShowColumns({
-      {QStringLiteral("PV-Anlage"), services_.WindowText(u"TEditPlantsForm", u"PVAnlage")},
-      {QStringLiteral("Strasse"), services_.WindowText(u"TEditPlantsForm", u"Strasse")},
-      {QStringLiteral("PLZ"), services_.WindowText(u"TEditPlantsForm", u"PLZ")},
-      {QStringLiteral("Landeskennzeichen"),
-       services_.WindowText(u"TEditPlantsForm", u"Landeskennzeichen")},
-      {QStringLiteral("Ort"), services_.WindowText(u"TEditPlantsForm", u"Ort")},
-      {QStringLiteral("Land"), services_.WindowText(u"TEditPlantsForm", u"Land")},
+  const auto text = [this](const char16_t* id) {
+    return services_.WindowText(u"TEditPlantsForm", id);
+  };
+  Translate([this, text] {
+    OkButton()->setText(text(u"OKBtn"));
+    AbortButton()->setText(text(u"AbortBtn"));
+    ShowColumns({
+        {QStringLiteral("PV-Anlage"), text(u"PVAnlage")},
+        {QStringLiteral("Strasse"), text(u"Strasse")},
+        {QStringLiteral("PLZ"), text(u"PLZ")},
+        {QStringLiteral("Landeskennzeichen"), text(u"Landeskennzeichen")},
+        {QStringLiteral("Ort"), text(u"Ort")},
+        {QStringLiteral("Land"), text(u"Land")},
+    });
   });
 
-  AddEditField(QStringLiteral("PV-Anlage"), services_.WindowText(u"TEditPlantsForm", u"PVAnlage"));
-  AddEditField(QStringLiteral("Strasse"), services_.WindowText(u"TEditPlantsForm", u"Strasse"));
-  AddEditField(QStringLiteral("PLZ"), services_.WindowText(u"TEditPlantsForm", u"PLZ"));
-  AddEditField(QStringLiteral("Ort"), services_.WindowText(u"TEditPlantsForm", u"Ort"));
-  AddEditField(QStringLiteral("Landeskennzeichen"),
-               services_.WindowText(u"TEditPlantsForm", u"Landeskennzeichen"));
-  AddEditField(QStringLiteral("Land"), services_.WindowText(u"TEditPlantsForm", u"Land"));
-
-  BitBtn1 = AddActionButton(services_.WindowText(u"TEditPlantsForm", u"BitBtn1"));
+  // Field and text id.
+  static constexpr std::pair<const char16_t*, const char16_t*> kFields[] = {
+      {u"PV-Anlage", u"PVAnlage"},
+      {u"Strasse", u"Strasse"},
+      {u"PLZ", u"PLZ"},
+      {u"Ort", u"Ort"},
+      {u"Landeskennzeichen", u"Landeskennzeichen"},
+      {u"Land", u"Land"}};
+  for (const auto& [field, id] : kFields)
+    AddEditField(QString::fromUtf16(field), QString());
+  BitBtn1 = AddActionButton(QString());
+  Translate([this, text] {
+    for (const auto& [field, id] : kFields)
+      EditFieldLabel(QString::fromUtf16(field))->setText(text(id));
+    BitBtn1->setText(text(u"BitBtn1"));
+  });
   BitBtn1->setDefault(true);
   connect(BitBtn1, &QPushButton::clicked, this, &TEditPlantsForm::BitBtn1Click);
   connect(Grid(), &QTableView::doubleClicked, this, &TEditPlantsForm::OkBtnClick);
@@ -43,7 +54,9 @@ TEditPlantsForm::TEditPlantsForm(TDM1& dm, MainWindowServices& services, Custome
 
 void TEditPlantsForm::SetCustomer(const CustomerRow& customer) {
   customer_ = customer;
-  setWindowTitle(services_.WindowText(u"TEditPlantsForm", u"head1") + customer.Firma1);
+  TranslateTitle([this, firma = customer.Firma1] {
+    return services_.WindowText(u"TEditPlantsForm", u"head1") + firma;
+  });
   table_.SetMasterKey(customer.Kundennummer);
   Editor().Reset();
 }

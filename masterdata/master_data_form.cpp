@@ -1,5 +1,7 @@
 #include "masterdata/master_data_form.h"
 
+#include <QEvent>
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -139,6 +141,7 @@ void MasterDataForm::AddEditField(const QString& field, const QString& label) {
   if (const int size = FieldSize(table_.Table(), field); size > 0) edit->setMaxLength(size);
   auto* caption = new QLabel(label, edit_panel_);
   caption->setBuddy(edit);
+  field_labels_.emplace_back(field, caption);
   // Two columns of label and field.
   field_grid_->addWidget(caption, n / 2, (n % 2) * 2);
   field_grid_->addWidget(edit, n / 2, (n % 2) * 2 + 1);
@@ -153,6 +156,32 @@ void MasterDataForm::AddEditField(const QString& field, const QString& label) {
     table_.setData(table_.index(row, table_.FieldIndex(field)), text);
   });
   LoadFields();
+}
+
+QLabel* MasterDataForm::EditFieldLabel(const QString& field) const {
+  for (const auto& [name, label] : field_labels_) {
+    if (name == field) return label;
+  }
+  return nullptr;
+}
+
+void MasterDataForm::Translate(std::function<void()> apply) {
+  apply();
+  translations_.push_back(std::move(apply));
+}
+
+void MasterDataForm::TranslateTitle(std::function<QString()> title) {
+  title_ = std::move(title);
+  setWindowTitle(title_());
+}
+
+void MasterDataForm::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LanguageChange) {
+    for (const auto& apply : translations_)
+      apply();
+    if (title_) setWindowTitle(title_());
+  }
+  QDialog::changeEvent(event);
 }
 
 QPushButton* MasterDataForm::AddActionButton(const QString& caption) {

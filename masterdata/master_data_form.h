@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QSqlRecord>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -10,6 +11,7 @@
 
 class QGridLayout;
 class QHBoxLayout;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
@@ -44,6 +46,7 @@ class MasterDataForm : public QDialog {
   enum NavIndex { kInsert, kDelete, kEdit, kPost, kCancel, kRefresh };
   // The edit field of `field`, or null.
   QLineEdit* EditField(const QString& field) const;
+  QLabel* EditFieldLabel(const QString& field) const;
 
   // The rows selected in the grid, in grid order.
   std::vector<int> SelectedRows() const;
@@ -64,6 +67,12 @@ class MasterDataForm : public QDialog {
   // Adds a button to the right of the edit panel (or below the grid).
   QPushButton* AddActionButton(const QString& caption);
   QVBoxLayout* MainLayout() const { return layout_; }
+
+  // Texts that follow the language: `apply` sets them now and after every language change.
+  void Translate(std::function<void()> apply);
+  // The window's title, likewise; a later call replaces the earlier title.
+  void TranslateTitle(std::function<QString()> title);
+  void changeEvent(QEvent* event) override;
 
   // Shows the table's rows afresh (rows may have come from elsewhere since the last showing).
   void Reload();
@@ -87,6 +96,9 @@ class MasterDataForm : public QDialog {
   QGridLayout* field_grid_ = nullptr;
   QHBoxLayout* action_row_ = nullptr;
   std::vector<std::pair<QString, QLineEdit*>> fields_;
+  std::vector<std::pair<QString, QLabel*>> field_labels_;
+  std::vector<std::function<void()>> translations_;
+  std::function<QString()> title_;
   bool syncing_ = false;
   bool rows_going_ = false;
 };

@@ -1,6 +1,7 @@
 #include "plot/print_dialog.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -137,6 +138,11 @@ void TMFPrintDlg::RetranslateUi() {
 
 PlotRect TMFPrintDlg::PlotImageRect() const {
   return PlotRect::FromQRect(plot_image_->geometry());
+}
+
+void TMFPrintDlg::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LanguageChange) RetranslateUi();
+  QDialog::changeEvent(event);
 }
 
 void TMFPrintDlg::SetPlotImageRect(const PlotRect& r) {

@@ -61,6 +61,9 @@ class TMFPrintDlg : public QDialog {
   const QPicture& Metafile() const { return metafile_; }
   QSize MetafileSize() const { return metafile_size_; }
 
+ protected:
+  void changeEvent(QEvent* event) override;
+
  private:
   void RetranslateUi();
   bool ImageInsidePage() const;

@@ -266,6 +266,14 @@ bool TMainForm::event(QEvent* event) {
   return QMainWindow::event(event);
 }
 
+void TMainForm::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LanguageChange) {
+    RetranslateUi();
+    InitDatenDisplay();
+  }
+  QMainWindow::changeEvent(event);
+}
+
 void TMainForm::FormActivate() {
   if (!ParamFirstTime || !show_done_) return;
   ParamFirstTime = false;  // before the file: loading lets other events run
@@ -326,14 +334,19 @@ void TMainForm::FormClose() {
   commands_->FormClose();
   settings_.GridSettings = AdvStringGrid1->ColumnStates();
   settings_.PanelWidth = Panel1->width();
+  // A failed write has been reported; the program closes all the same.
+  WriteSettings();
+  if (options_.quit_on_close) QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+}
+
+bool TMainForm::WriteSettings() {
   const QString port_in_use = ComPortName;
   if (!options_.port_override.isEmpty() && ComPortName == options_.port_override) {
     ComPortName = saved_port_;
   }
-  // A failed write has been reported; the program closes all the same.
-  settings_.WriteToIni(state_);
+  const bool written = settings_.WriteToIni(state_);
   ComPortName = port_in_use;
-  if (options_.quit_on_close) QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+  return written;
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {

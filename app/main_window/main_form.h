@@ -135,6 +135,13 @@ class TMainForm : public QMainWindow {
   void BitBtn2Click();
   // Re-reads every caption of the window from the text tables.
   void RetranslateUi();
+  // Writes the settings file; ./run's port for this run only is not saved in it.
+  bool WriteSettings();
+
+  // ---- Dialogs (app/dialogs/) ----
+  void Optionen1Click();
+  void Info2Click();
+  void ImInternetnachUpdatessuchen1Click();
 
   bool ParamFirstTime = true;
   int TimerCount = 0;
@@ -204,6 +211,7 @@ class TMainForm : public QMainWindow {
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   bool event(QEvent* event) override;
+  void changeEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

@@ -128,6 +128,9 @@ void TMainForm::BuildUi() {
 
   Status1 = new MainStatusBar(this);
   setStatusBar(Status1);
+  connect(Status1, &MainStatusBar::PanelDoubleClicked, this, [this](int panel) {
+    if (panel == 2) Optionen1Click();
+  });
   AdvSmartMessageBox1 = new BalloonBox(this);
 
   BuildMenus();
@@ -211,16 +214,17 @@ void TMainForm::BuildMenus() {
   extras->addAction(Command(extras, QStringLiteral("ModulDatenbankbearbeiten1")));
   extras->addAction(Command(extras, QStringLiteral("SerieninnenwiderstandRsberechnen1")));
   extras->addSeparator();
-  extras->addAction(Command(extras, QStringLiteral("Optionen1")));
+  extras->addAction(Command(extras, QStringLiteral("Optionen1"), [this] { Optionen1Click(); }));
 
   QMenu* help = menu("Hilfe1");
   help->addAction(Command(help, QStringLiteral("Inhalt2")));
   help->addAction(Command(help, QStringLiteral("Suchen3")));
   help->addSeparator();
-  help->addAction(Command(help, QStringLiteral("ImInternetnachUpdatessuchen1")));
+  help->addAction(Command(help, QStringLiteral("ImInternetnachUpdatessuchen1"),
+                          [this] { ImInternetnachUpdatessuchen1Click(); }));
   help->addAction(Command(help, QStringLiteral("DateiverknpfungfrSUIregistrieren1")));
   help->addSeparator();
-  help->addAction(Command(help, QStringLiteral("Info2")));
+  help->addAction(Command(help, QStringLiteral("Info2"), [this] { Info2Click(); }));
 }
 
 void TMainForm::BuildToolBars() {
@@ -244,7 +248,7 @@ void TMainForm::BuildToolBars() {
   icon_action(ToolBar1, "ToolButton3", "rs_calc");
   icon_action(ToolBar1, "ToolButton1", "customers");
   icon_action(ToolBar1, "ToolButton5", "modules");
-  icon_action(ToolBar1, "ToolButton16", "settings");
+  icon_action(ToolBar1, "ToolButton16", "settings", [this] { Optionen1Click(); });
   ToolBar1->addSeparator();
   ToolButton13 = icon_action(ToolBar1, "ToolButton13", "exit", [this] {
     QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -1,5 +1,6 @@
 #include "platform/gui/status_bar.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QLabel>
 #include <algorithm>
@@ -12,6 +13,7 @@ MainStatusBar::MainStatusBar(QWidget* parent) : QStatusBar(parent) {
     label->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
     label->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     panels_[static_cast<std::size_t>(i)] = label;
+    label->installEventFilter(this);
   }
   // A long text must not widen the window: panel 0 takes what is left and cuts the rest.
   panels_[0]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -51,6 +53,15 @@ void MainStatusBar::FitPanelTo(int panel, const QString& widest) {
   } else {
     label->setMinimumWidth(std::max(kConnectionPanelWidth, needed));
   }
+}
+
+bool MainStatusBar::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonDblClick) {
+    for (int i = 0; i < kPanelCount; ++i) {
+      if (watched == panels_[static_cast<std::size_t>(i)]) emit PanelDoubleClicked(i);
+    }
+  }
+  return QStatusBar::eventFilter(watched, event);
 }
 
 QString MainStatusBar::PanelText(int panel) const {

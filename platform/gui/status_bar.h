@@ -30,6 +30,12 @@ class MainStatusBar : public QStatusBar {
   // fit (longer captions of other languages, larger fonts); it never gets narrower than that.
   void FitPanelTo(int panel, const QString& widest);
 
+ signals:
+  void PanelDoubleClicked(int panel);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   std::array<QLabel*, kPanelCount> panels_{};
 };

@@ -371,8 +371,7 @@ TEST_F(MainFormTest, CommandsWithoutTheirWindowsAreShownDisabled) {
   for (const char* id :
        {"ffnen2", "Speichernals1", "Browse1", "Drucken1", "DateienaufKYVOverwalten1",
         "DatumUhrzeitaufKYVOuebertragen1", "KYVOSensordatenbankbearbeiten1", "Dauermessung1",
-        "KundenDatenbankbearbeiten1", "ModulDatenbankbearbeiten1", "Optionen1",
-        "ImInternetnachUpdatessuchen1", "Info2", "ToolButton5"}) {
+        "KundenDatenbankbearbeiten1", "ModulDatenbankbearbeiten1", "ToolButton5"}) {
     SCOPED_TRACE(id);
     auto* action = qobject_cast<QAction*>(form.CaptionedObject(QString::fromLatin1(id)));
     ASSERT_NE(action, nullptr);

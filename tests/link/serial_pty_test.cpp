@@ -10,10 +10,12 @@
 
 #include "measurement/firmware_gates.h"
 #include "measurement/measurement_state.h"
+#include "measurement/port_search.h"
 #include "measurement/trans_form.h"
 #include "platform/clock.h"
 #include "platform/comm_port_driver.h"
 #include "platform/serial/qt_serial_transport.h"
+#include "platform/serial/serial_ports.h"
 #include "support/fake_services.h"
 
 namespace dravik::testing {
@@ -176,6 +178,36 @@ TEST(SerialPort, MissingDeviceCannotBeOpened) {
   EXPECT_FALSE(comm.Connect());
   EXPECT_FALSE(comm.LastError().isEmpty());
   EXPECT_EQ(QtSerialTransport::DeviceFor(QStringLiteral("\\\\.\\COM3:")), QStringLiteral("COM3"));
+}
+
+TEST_F(SerialPtyTest, ThePortSearchFindsTheInstrumentsAndPassesASilentLine) {
+  KyvoSimProcess first;
+  KyvoSimProcess silent;
+  KyvoSimProcess second;
+  ASSERT_TRUE(first.Start({QStringLiteral("--serial"), QStringLiteral("KYVO7100X-00001")}))
+      << first.Error().toStdString();
+  ASSERT_TRUE(silent.Start({QStringLiteral("--fault"), QStringLiteral("RS:silence:9")}))
+      << silent.Error().toStdString();
+  ASSERT_TRUE(second.Start({QStringLiteral("--serial"), QStringLiteral("KYVO7100X-00002")}))
+      << second.Error().toStdString();
+  const QString missing = QDir::temp().filePath(QStringLiteral("dravik-no-such-port"));
+
+  PortSearch search(link, comm, state, services, PortExists);
+  QStringList lines;
+  search.on_line = [&lines](const SearchLine& line) { lines.append(line.text); };
+  const auto found = search.Run({{QStringLiteral("first"), first.Link()},
+                                 {QStringLiteral("missing"), missing},
+                                 {QStringLiteral("silent"), silent.Link()},
+                                 {QStringLiteral("second"), second.Link()}});
+
+  EXPECT_EQ(found, second.Link());
+  ASSERT_EQ(lines.size(), 6) << lines.join(u'\n').toStdString();
+  EXPECT_TRUE(lines[1].startsWith(QStringLiteral("KYVO7100X-0000")));
+  EXPECT_EQ(lines[3], QStringLiteral("TFindKYVOForm.KYVONotfound") + silent.Link());
+  EXPECT_TRUE(lines[5].endsWith(second.Link() + u'!'));
+  EXPECT_FALSE(comm.Connected());
+  EXPECT_TRUE(PortExists(first.Link()));  // closed again after the probe
+  EXPECT_FALSE(PortExists(missing));
 }
 
 }  // namespace

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace dravik {
+
+// Unpacks a tar (plain or compressed) or CAB archive of an update into `folder`. Only plain
+// files and folders are taken; an entry with an absolute path, a "..", a link, a device or
+// any other special kind refuses the whole archive, as does an entry larger than the rest of
+// `max_total` bytes. The names of the files unpacked, relative to `folder`, go to `files`.
+// False with the reason in `error`; what was unpacked so far is left for the caller to remove.
+bool ExtractUpdateArchive(const QString& archive, const QString& folder, qint64 max_total,
+                          QStringList& files, QString& error);
+
+}  // namespace dravik
