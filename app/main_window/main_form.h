@@ -29,6 +29,7 @@ class MainDiagram;
 class MainStatusBar;
 struct ModuleLabels;
 class PromptService;
+class ReportCommands;
 class ResultGridView;
 class TCommPortDriver;
 class TDM1;
@@ -109,6 +110,10 @@ class TMainForm : public QMainWindow {
   void sp_XYPlot1MouseMove(int x, int y, const QPoint& global);
   void sp_XYPlot1Exit();
   void sp_XYPlot1Enter();
+
+  // ---- Reports and outputs (app/reports/) ----
+  ReportCommands& Reports();
+  void ListeDrucken();
 
   // ---- Lifecycle ----
   void FormShow();      // the first showing
@@ -230,6 +235,7 @@ class TMainForm : public QMainWindow {
   std::unique_ptr<TCommPortDriver> comm_;
   std::unique_ptr<TTransForm> trans_form_;
   std::unique_ptr<MainDiagram> diagram_;
+  std::unique_ptr<ReportCommands> reports_;
   TDM1* dm_ = nullptr;
   bool shown_ = false;
   bool show_done_ = false;

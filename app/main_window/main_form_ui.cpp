@@ -123,7 +123,7 @@ void TMainForm::BuildMenus() {
   file->addAction(Command(file, QStringLiteral("Export1")));
   file->addSeparator();
   file->addAction(Command(file, QStringLiteral("Druckereinrichtung2")));
-  file->addAction(Command(file, QStringLiteral("Drucken1")));
+  file->addAction(Command(file, QStringLiteral("Drucken1"), [this] { ListeDrucken(); }));
   file->addSeparator();
   Beenden2 = Command(file, QStringLiteral("Beenden2"), close_window);
   file->addAction(Beenden2);
@@ -206,7 +206,7 @@ void TMainForm::BuildToolBars() {
   ToolBar2->addSeparator();
   ExportBtn = icon_action(ToolBar2, "ExportBtn", QStyle::SP_ArrowRight);
   ToolBar2->addSeparator();
-  DruckBtn = icon_action(ToolBar2, "DruckBtn", QStyle::SP_FileIcon);
+  DruckBtn = icon_action(ToolBar2, "DruckBtn", QStyle::SP_FileIcon, [this] { ListeDrucken(); });
   icon_action(ToolBar2, "AnalyseBtn", QStyle::SP_FileDialogInfoView);
 }
 

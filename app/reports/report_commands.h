@@ -1,0 +1,29 @@
+#pragma once
+
+#include <memory>
+
+#include "app/reports/report_context.h"
+
+namespace dravik {
+
+class MeasurementReport;
+
+// The report and output commands of the main window, over what they need of it.
+class ReportCommands {
+ public:
+  explicit ReportCommands(ReportContext context);
+  ~ReportCommands();
+
+  // What the commands work with; tests put their printer and preview here.
+  ReportContext& Context() { return context_; }
+  MeasurementReport& Report() { return *report_; }
+
+  // "Bericht" and "Drucken": the measurement report.
+  void ListeDrucken();
+
+ private:
+  ReportContext context_;
+  std::unique_ptr<MeasurementReport> report_;
+};
+
+}  // namespace dravik
