@@ -22,6 +22,7 @@
 #include "app/main_window/file_name_label.h"
 #include "app/main_window/main_form.h"
 #include "app/main_window/result_grid_view.h"
+#include "app/reports/report_commands.h"
 #include "measurement/number_format.h"
 #include "platform/gui/balloon_box.h"
 #include "platform/gui/gui_main_window_services.h"
@@ -202,7 +203,8 @@ void TMainForm::BuildToolBars() {
   icon_action(ToolBar2, "BrowseBtn", QStyle::SP_DirOpenIcon);
   SaveBtn = icon_action(ToolBar2, "SaveBtn", QStyle::SP_DialogSaveButton);
   ToolBar2->addSeparator();
-  icon_action(ToolBar2, "ClipBoardBtn", QStyle::SP_FileLinkIcon);
+  icon_action(ToolBar2, "ClipBoardBtn", QStyle::SP_FileLinkIcon,
+              [this] { Reports().InZwischenablage1Click(); });
   ToolBar2->addSeparator();
   ExportBtn = icon_action(ToolBar2, "ExportBtn", QStyle::SP_ArrowRight);
   ToolBar2->addSeparator();
@@ -288,9 +290,12 @@ QWidget* TMainForm::BuildDiagramArea() {
   PopupMenu1->addSeparator();
   PopupMenu1->addAction(Command(PopupMenu1, QStringLiteral("Messdatenlisteanzeigen1")));
   PopupMenu1->addSeparator();
-  PopupMenu1->addAction(Command(PopupMenu1, QStringLiteral("Diagrammdrucken1")));
-  PopupMenu1->addAction(Command(PopupMenu1, QStringLiteral("DiagramminZwischenablage1")));
-  PopupMenu1->addAction(Command(PopupMenu1, QStringLiteral("STCKurveinDateischreiben1")));
+  PopupMenu1->addAction(Command(PopupMenu1, QStringLiteral("Diagrammdrucken1"),
+                                [this] { Reports().Diagrammdrucken1Click(); }));
+  PopupMenu1->addAction(Command(PopupMenu1, QStringLiteral("DiagramminZwischenablage1"),
+                                [this] { Reports().InZwischenablage1Click(); }));
+  PopupMenu1->addAction(Command(PopupMenu1, QStringLiteral("STCKurveinDateischreiben1"),
+                                [this] { Reports().STCKurveinDateischreiben1Click(); }));
   connect(PopupMenu1, &QMenu::aboutToShow, this, &TMainForm::PopupMenu1Popup);
   connect(sp_XYPlot1, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& pos) { PopupMenu1->popup(sp_XYPlot1->mapToGlobal(pos)); });

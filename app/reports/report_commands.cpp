@@ -1,6 +1,16 @@
 #include "app/reports/report_commands.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+
+#include "app/reports/diagram_outputs.h"
 #include "app/reports/measurement_report.h"
+#include "measurement/measurement_state.h"
+#include "measurement/number_format.h"
+#include "platform/main_window_services.h"
+#include "platform/prompt_service.h"
+#include "plot/print_dialog.h"
 
 namespace dravik {
 
@@ -11,6 +21,40 @@ ReportCommands::~ReportCommands() = default;
 
 void ReportCommands::ListeDrucken() {
   report_->ListeDrucken();
+}
+
+void ReportCommands::InZwischenablage1Click() {
+  CopyDiagramToClipboard(*context_.diagram);
+  MainWindowServices& t = *context_.services;
+  t.MessageDlg(t.GetTextOrDefault(u"GrafikInClipBoard"), MsgDlgType::Information, mbOK);
+}
+
+void ReportCommands::Diagrammdrucken1Click() {
+  PrintDiagram(*context_.diagram,
+               context_.print_dialog != nullptr ? context_.print_dialog : MFPrintDlg);
+}
+
+void ReportCommands::STCKurveinDateischreiben1Click() {
+  MainWindowServices& t = *context_.services;
+  const QString current = context_.state->CurrentFileName;
+  if (!current.isEmpty()) stc_file_name_ = QFileInfo(current).completeBaseName() + ".TXT";
+  FilePrompt prompt;
+  prompt.kind = FilePrompt::Kind::Save;
+  prompt.caption = t.GetTextOrDefault(u"STCSaveCaption");
+  prompt.directory = DataDir;
+  prompt.file_name = stc_file_name_;
+  prompt.filter = t.GetTextOrDefault(u"STCFilter") + QStringLiteral(" (*.TXT *.txt)");
+  prompt.default_suffix = QStringLiteral("TXT");
+  const QStringList chosen = context_.prompts->AskFiles(prompt);
+  if (chosen.isEmpty()) return;
+  stc_file_name_ = QFileInfo(chosen.front()).fileName();
+  QString error;
+  const QByteArray text = StcCurveText(context_.state->TheoKurve0, DecimalPointOf(QLocale()));
+  if (!WriteTextFile(chosen.front(), text, error)) {
+    t.MessageDlg(t.GetTextOrDefault(u"FileNotWritten") + u'\n' +
+                     QDir::toNativeSeparators(chosen.front()) + u'\n' + error,
+                 MsgDlgType::Error, mbOK);
+  }
 }
 
 }  // namespace dravik

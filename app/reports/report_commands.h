@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <memory>
 
 #include "app/reports/report_context.h"
@@ -21,9 +22,15 @@ class ReportCommands {
   // "Bericht" and "Drucken": the measurement report.
   void ListeDrucken();
 
+  // Outputs of the diagram.
+  void InZwischenablage1Click();          // picture to the clipboard
+  void Diagrammdrucken1Click();           // printout
+  void STCKurveinDateischreiben1Click();  // STC curve as a text file
+
  private:
   ReportContext context_;
   std::unique_ptr<MeasurementReport> report_;
+  QString stc_file_name_ = QStringLiteral("Kennlinie");  // the save dialog's last name
 };
 
 }  // namespace dravik
