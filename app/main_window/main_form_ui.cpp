@@ -209,7 +209,8 @@ void TMainForm::BuildToolBars() {
   ExportBtn = icon_action(ToolBar2, "ExportBtn", QStyle::SP_ArrowRight);
   ToolBar2->addSeparator();
   DruckBtn = icon_action(ToolBar2, "DruckBtn", QStyle::SP_FileIcon, [this] { ListeDrucken(); });
-  icon_action(ToolBar2, "AnalyseBtn", QStyle::SP_FileDialogInfoView);
+  icon_action(ToolBar2, "AnalyseBtn", QStyle::SP_FileDialogInfoView,
+              [this] { Reports().AnalyseBtnClick(); });
 }
 
 QWidget* TMainForm::BuildDiagramArea() {

@@ -4,7 +4,9 @@
 #include <QFileInfo>
 #include <QLocale>
 
+#include "app/reports/analyse_form.h"
 #include "app/reports/diagram_outputs.h"
+#include "app/reports/diagram_picture.h"
 #include "app/reports/measurement_report.h"
 #include "measurement/measurement_state.h"
 #include "measurement/number_format.h"
@@ -15,9 +17,45 @@
 namespace dravik {
 
 ReportCommands::ReportCommands(ReportContext context)
-    : context_(std::move(context)), report_(std::make_unique<MeasurementReport>(context_)) {}
+    : context_(std::move(context)), report_(std::make_unique<MeasurementReport>(context_)) {
+  QString error;
+  // The layout is part of the program: a fault in it is the program's.
+  if (!ReadReportLayoutFile(QStringLiteral(":/reports/analysis_report.xml"), analysis_layout_,
+                            error)) {
+    qWarning("analysis report layout: %s", qPrintable(error));
+  }
+}
 
 ReportCommands::~ReportCommands() = default;
+
+void ReportCommands::AnalyseBtnClick() {
+  MainWindowServices& t = *context_.services;
+  if (!context_.state->VergleichsModulDefiniert()) {
+    t.MessageDlg(t.GetTextOrDefault(u"ModuleNotDefined"), MsgDlgType::Error, mbOK);
+    return;
+  }
+  if (!analyse_form_) analyse_form_ = std::make_unique<TAnalyseForm>(t);
+  TAnalyseForm& form = *analyse_form_;
+  if (!form.Analyse(*context_.state, context_.remark ? context_.remark() : QString())) return;
+  ReportCallbacks callbacks;
+  const QString title = t.WindowText(u"TAnalyseForm", u"AnalyseReportTitle");
+  callbacks.value = [&form, title](const QString& name) -> ReportValue {
+    if (name == u"AnalyseReportTitle") return title;
+    return form.Meintext(name);
+  };
+  callbacks.table = [&form](const QString& name) { return form.Table(name); };
+  auto diagram = std::make_shared<ReportPicture>(DiagramPicture(*context_.diagram));
+  callbacks.picture = [diagram](const QString& name,
+                                const QRectF&) -> std::optional<ReportPicture> {
+    if (name == u"Kennlinie") return *diagram;
+    return std::nullopt;
+  };
+  ReportDocument document;
+  document.SetTitle(title);
+  document.Append(analysis_layout_, callbacks);
+  ShowReportPreview(context_, document, true, false, QString());
+  form.FormClose();
+}
 
 void ReportCommands::ListeDrucken() {
   report_->ListeDrucken();

@@ -132,6 +132,7 @@ ReportPreview::ReportPreview(const ReportDocument& document, MainWindowServices&
   scroll_->setBackgroundRole(QPalette::Dark);
   view_ = new ReportPageView(document_, scroll_);
   scroll_->setWidget(view_);
+  scroll_->viewport()->installEventFilter(this);
   layout->addWidget(scroll_, 1);
   RetranslateUi();
   resize(900, 1000);
@@ -165,9 +166,13 @@ void ReportPreview::changeEvent(QEvent* event) {
   QDialog::changeEvent(event);
 }
 
-void ReportPreview::resizeEvent(QResizeEvent* event) {
-  QDialog::resizeEvent(event);
-  if (zoom_mode_ != ZoomMode::Percent) UpdateView();
+bool ReportPreview::eventFilter(QObject* watched, QEvent* event) {
+  // The zooms to the page follow the room the page has.
+  if (watched == scroll_->viewport() && event->type() == QEvent::Resize &&
+      zoom_mode_ != ZoomMode::Percent) {
+    UpdateView();
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 void ReportPreview::SetZoom(ZoomMode mode, double percent) {

@@ -50,7 +50,7 @@ class ReportPreview : public QDialog {
   QWidget* PageView() const;  // the page shown
 
  protected:
-  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void changeEvent(QEvent* event) override;
 
  private:
