@@ -198,9 +198,7 @@ TEST_F(AnalyseTest, IrradianceAndModuleTemperatureLimits) {
       ASSERT_GE(line, 0) << what.toStdString();
       const AnalyseLine& finding = form_.Memo3[static_cast<std::size_t>(line)];
       EXPECT_EQ(finding.color, TAnalyseForm::kRed);
-      const QString expected_middle =
-          T(QString::fromLatin1(c.temperature) == u"IDS_68" ? "IDS_69" : c.temperature);
-      EXPECT_TRUE(finding.text.contains(expected_middle)) << finding.text.toStdString();
+      EXPECT_TRUE(finding.text.contains(T(c.temperature))) << finding.text.toStdString();
     }
   }
 }
