@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -12,6 +14,7 @@
 #include "measurement/measurement_state.h"
 #include "platform/report/report_preview.h"
 #include "report_test_support.h"
+#include "support/pdf_tools.h"
 #include "support/scripted_prompts.h"
 
 namespace dravik {
@@ -351,6 +354,7 @@ TEST_F(AnalyseTest, DiscontinuitiesListEveryOtherPoint) {
 }
 
 TEST(AnalyseCommand, NeedsAComparisonModuleAndShowsThePreviewAtPageWidth) {
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
   testing::CatalogServices texts;
   testing::ScriptedPrompts prompts;
   MeasurementState state(&texts);
@@ -364,11 +368,16 @@ TEST(AnalyseCommand, NeedsAComparisonModuleAndShowsThePreviewAtPageWidth) {
   c.diagram = &diagram;
   c.services = &texts;
   c.prompts = &prompts;
+  c.remark = [] { return QStringLiteral("a <b> & c"); };
   QString shown;
   ReportPreview::ZoomMode zoom = ReportPreview::ZoomMode::Percent;
+  QTemporaryDir dir;
+  const QString pdf = dir.filePath("analyse.pdf");
+  prompts.AnswerFiles({pdf});
   c.show_preview = [&shown, &zoom](ReportPreview& preview) {
     zoom = preview.Zoom();
     shown = preview.windowTitle();
+    EXPECT_TRUE(preview.ExportPdfClick());
   };
   ReportCommands commands(std::move(c));
   commands.AnalyseBtnClick();
@@ -376,6 +385,19 @@ TEST(AnalyseCommand, NeedsAComparisonModuleAndShowsThePreviewAtPageWidth) {
   EXPECT_TRUE(shown.endsWith("Analyse einer Kennlinienmessung")) << shown.toStdString();
   ASSERT_NE(commands.AnalyseForm(), nullptr);
   EXPECT_TRUE(commands.AnalyseForm()->Memo3.empty());  // cleared when the preview closed
+  const QString text = testing::PdfText(pdf);
+  for (const char* expected :
+       {"Analyse einer Kennlinienmessung", "Ref-Cell A", "Bemerkung: a <b> & c", "1710,1Wp",
+        "-5,0%", "Gemessene Peakleistung kleiner als Erwartungswert!",
+        "Normal Operating Cell Temperature"}) {
+    EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+  }
+  const QStringList fonts = testing::RunPdfTool("pdffonts", {pdf}).split(u'\n', Qt::SkipEmptyParts);
+  ASSERT_GT(fonts.size(), 2);
+  for (const QString& line : fonts.mid(2))
+    EXPECT_TRUE(
+        line.contains(QRegularExpression("\\s+yes\\s+(yes|no)\\s+(yes|no)\\s+\\d+\\s+\\d+\\s*$")))
+        << line.toStdString();
 
   state.ClearVergleichsModul();
   shown.clear();
@@ -383,6 +405,7 @@ TEST(AnalyseCommand, NeedsAComparisonModuleAndShowsThePreviewAtPageWidth) {
   EXPECT_TRUE(shown.isEmpty());
   ASSERT_FALSE(texts.messages.empty());
   EXPECT_EQ(texts.messages.back().text, "Kein Modultyp definiert!");
+  QLocale::setDefault(QLocale::c());
 }
 
 }  // namespace
