@@ -44,7 +44,8 @@ void StyleLine(Tsp_XYLine& line, const QColor& color, TPenStyle style = psSolid)
   line.SetLineAttr(attr);
 }
 
-void StyleAxis(Tsp_Axis& axis, const QColor& color, int width, bool grid, int margin) {
+void StyleAxis(Tsp_Axis& axis, const QColor& color, int width, bool grid, int margin,
+               int grid_width) {
   Tsp_LineAttr line;
   line.SetColor(color);
   line.SetWidth(static_cast<std::uint16_t>(width));
@@ -53,6 +54,7 @@ void StyleAxis(Tsp_Axis& axis, const QColor& color, int width, bool grid, int ma
   grid_attr.SetColor(kGridColor);
   grid_attr.SetStyle(psDot);
   grid_attr.SetVisible(grid);
+  grid_attr.SetWidth(static_cast<std::uint16_t>(grid_width));
   axis.SetGridAttr(grid_attr);
   axis.SetMargin(margin);
 }
@@ -130,6 +132,7 @@ Tsp_XYLine& MainDiagram::Series(int number) const {
 void MainDiagram::ConfigurePlot(Tsp_XYPlot& plot, bool large) {
   const int width = large ? kLargeAxisWidth : kLineWidth;
   const int margin = large ? kLargeMargin : kScreenMargin;
+  const int grid_width = large ? kLargeAxisWidth : 1;
   plot.SetColor(large ? QColor(Qt::white) : ColorFromBgr(0x00EFEFEF));
   plot.SetFieldColor(Qt::white);
   plot.SetBorderStyle(large ? bs_Gutter : bs_None);
@@ -140,13 +143,13 @@ void MainDiagram::ConfigurePlot(Tsp_XYPlot& plot, bool large) {
   plot.SetFont(font);
 
   Tsp_Axis& left = *plot.LeftAxis();
-  StyleAxis(left, kRed, width, true, margin);
+  StyleAxis(left, kRed, width, true, margin, grid_width);
   Tsp_Axis& right = *plot.RightAxis();
-  StyleAxis(right, kBlue, width, false, margin);
+  StyleAxis(right, kBlue, width, false, margin, grid_width);
   right.SetNoTicks(false);
   right.SetNoTicksLabel(false);
   Tsp_Axis& bottom = *plot.BottomAxis();
-  StyleAxis(bottom, Qt::black, width, true, margin);
+  StyleAxis(bottom, Qt::black, width, true, margin, grid_width);
   for (Tsp_Axis* axis : {&left, &right, &bottom}) {
     axis->SetTicksCount(10);
     axis->SetLabelFormat(QStringLiteral("###0.##"));
@@ -154,7 +157,7 @@ void MainDiagram::ConfigurePlot(Tsp_XYPlot& plot, bool large) {
     axis->SetAutoMax(true);
   }
   Tsp_Axis& top = *plot.TopAxis();
-  StyleAxis(top, Qt::black, width, false, margin);
+  StyleAxis(top, Qt::black, width, false, margin, grid_width);
   top.SetNoTicks(true);
   top.SetNoTicksLabel(true);
   top.SetAutoMin(true);

@@ -84,6 +84,27 @@ class DiagramOutputsTest : public ::testing::Test {
   std::unique_ptr<ReportCommands> commands_;
 };
 
+TEST_F(DiagramOutputsTest, TheLargePlotIsSetUpForOutputs) {
+  plot_.TopAxis()->SetCaption(QStringLiteral("Titel der Bemerkung"));
+  diagram_.PrepareLargePlot({});
+  const Tsp_XYPlot& large = diagram_.LargePlot();
+  EXPECT_EQ(large.Width(), 2048);
+  EXPECT_EQ(large.Height(), 930);
+  EXPECT_EQ(large.Color(), QColor(Qt::white));
+  EXPECT_EQ(large.BorderStyle(), bs_Gutter);
+  EXPECT_EQ(large.Font().pixelSize(), 32);
+  for (const Tsp_Axis* axis : {large.LeftAxis(), large.RightAxis(), large.BottomAxis()}) {
+    EXPECT_EQ(axis->Margin(), 60);
+    EXPECT_EQ(axis->LineAttr()->Width(), 3);
+    EXPECT_EQ(axis->GridAttr()->Width(), 3);
+  }
+  EXPECT_EQ(large.TopAxis()->Caption(), QString());  // no title
+  EXPECT_EQ(large.LeftAxis()->Caption(), plot_.LeftAxis()->Caption());
+  EXPECT_EQ(large.SeriesCount(), MainDiagram::kOutputSeries);
+  diagram_.ReleaseLargePlot();
+  EXPECT_EQ(large.SeriesCount(), 0);
+}
+
 TEST_F(DiagramOutputsTest, TheClipboardPictureIsLargeWithoutTheNoctCurve) {
   diagram_.HighlightMeasuredCurve(true);
   plot_.LeftAxis()->SetMinMax(2, 9);  // zoomed in
