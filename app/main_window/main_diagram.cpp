@@ -139,6 +139,8 @@ void MainDiagram::ConfigurePlot(Tsp_XYPlot& plot, bool large) {
   plot.SetBufferedDisplay(!large);
   plot.SetZoomShiftKeys(0);  // zoom by dragging with the left button alone
   QFont font = plot.Font();
+  // The pictures' font is the reports' (metrics of Arial), the same on every machine.
+  if (large) font.setFamily(QStringLiteral("Liberation Sans"));
   font.setPixelSize(PixelSizeOfPoints(large ? kLargeFontSize : kScreenFontSize));
   plot.SetFont(font);
 

@@ -1,8 +1,9 @@
 #include "app/reports/diagram_picture.h"
 
-#include <QPaintDevice>
+#include <QBuffer>
 #include <QPainter>
-#include <QPicture>
+#include <QSvgGenerator>
+#include <QSvgRenderer>
 #include <memory>
 
 namespace dravik {
@@ -15,26 +16,25 @@ DiagramOutputStyle ReportPictureStyle() {
   return style;
 }
 
-ReportPicture DiagramPicture(MainDiagram& diagram) {
+ReportPicture PreparePicture(MainDiagram& diagram) {
   const QSize size(MainDiagram::kLargeWidth, MainDiagram::kLargeHeight);
-  auto recorded = std::make_shared<QPicture>();
+  // Recorded as SVG: vectors that replay with the texts as measured when they were drawn.
+  QByteArray svg;
   {
-    QPainter painter(recorded.get());
+    QBuffer buffer(&svg);
+    buffer.open(QIODevice::WriteOnly);
+    QSvgGenerator generator;
+    generator.setOutputDevice(&buffer);
+    generator.setSize(size);
+    generator.setViewBox(QRect(QPoint(0, 0), size));
+    QPainter painter(&generator);
     diagram.DrawLarge(painter, size.width(), size.height(), ReportPictureStyle());
   }
+  auto renderer = std::make_shared<QSvgRenderer>(svg);
   ReportPicture picture;
   picture.natural_size = size;
-  picture.draw = [recorded, size](QPainter& painter, const QRectF& target) {
-    const QPaintDevice* device = painter.device();
-    if (device == nullptr) return;
-    // A picture plays back scaled by the device's resolution over its own: taken out again.
-    const double rx = static_cast<double>(recorded->logicalDpiX()) / device->logicalDpiX();
-    const double ry = static_cast<double>(recorded->logicalDpiY()) / device->logicalDpiY();
-    painter.save();
-    painter.translate(target.topLeft());
-    painter.scale(target.width() / size.width() * rx, target.height() / size.height() * ry);
-    painter.drawPicture(0, 0, *recorded);
-    painter.restore();
+  picture.draw = [renderer](QPainter& painter, const QRectF& target) {
+    renderer->render(&painter, target);
   };
   return picture;
 }

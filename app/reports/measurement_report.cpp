@@ -123,7 +123,7 @@ ReportCallbacks MeasurementReport::Callbacks() {
     return MeasurementReportValue(inputs, name);
   };
   // The diagram as it is now: later changes of the measurement do not reach the report.
-  auto diagram = std::make_shared<ReportPicture>(DiagramPicture(*context_.diagram));
+  auto diagram = std::make_shared<ReportPicture>(PreparePicture(*context_.diagram));
   auto logo = std::make_shared<std::optional<ReportPicture>>(Logo());
   callbacks.picture = [diagram, logo](const QString& name,
                                       const QRectF&) -> std::optional<ReportPicture> {

@@ -44,7 +44,7 @@ void ReportCommands::AnalyseBtnClick() {
     return form.Meintext(name);
   };
   callbacks.table = [&form](const QString& name) { return form.Table(name); };
-  auto diagram = std::make_shared<ReportPicture>(DiagramPicture(*context_.diagram));
+  auto diagram = std::make_shared<ReportPicture>(PreparePicture(*context_.diagram));
   callbacks.picture = [diagram](const QString& name,
                                 const QRectF&) -> std::optional<ReportPicture> {
     if (name == u"Kennlinie") return *diagram;
