@@ -1,9 +1,8 @@
 #include "app/reports/diagram_picture.h"
 
-#include <QBuffer>
+#include <QPaintDevice>
 #include <QPainter>
-#include <QSvgGenerator>
-#include <QSvgRenderer>
+#include <QPicture>
 #include <memory>
 
 namespace dravik {
@@ -18,23 +17,24 @@ DiagramOutputStyle ReportPictureStyle() {
 
 ReportPicture PreparePicture(MainDiagram& diagram) {
   const QSize size(MainDiagram::kLargeWidth, MainDiagram::kLargeHeight);
-  // Recorded as SVG: vectors that replay with the texts as measured when they were drawn.
-  QByteArray svg;
+  auto recorded = std::make_shared<QPicture>();
   {
-    QBuffer buffer(&svg);
-    buffer.open(QIODevice::WriteOnly);
-    QSvgGenerator generator;
-    generator.setOutputDevice(&buffer);
-    generator.setSize(size);
-    generator.setViewBox(QRect(QPoint(0, 0), size));
-    QPainter painter(&generator);
+    QPainter painter(recorded.get());
     diagram.DrawLarge(painter, size.width(), size.height(), ReportPictureStyle());
   }
-  auto renderer = std::make_shared<QSvgRenderer>(svg);
   ReportPicture picture;
   picture.natural_size = size;
-  picture.draw = [renderer](QPainter& painter, const QRectF& target) {
-    renderer->render(&painter, target);
+  picture.draw = [recorded, size](QPainter& painter, const QRectF& target) {
+    const QPaintDevice* device = painter.device();
+    if (device == nullptr) return;
+    // A picture plays back scaled by the device's resolution over its own: taken out again.
+    const double rx = static_cast<double>(recorded->logicalDpiX()) / device->logicalDpiX();
+    const double ry = static_cast<double>(recorded->logicalDpiY()) / device->logicalDpiY();
+    painter.save();
+    painter.translate(target.topLeft());
+    painter.scale(target.width() / size.width() * rx, target.height() / size.height() * ry);
+    painter.drawPicture(0, 0, *recorded);
+    painter.restore();
   };
   return picture;
 }
