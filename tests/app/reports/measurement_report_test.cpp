@@ -143,6 +143,21 @@ TEST_F(MeasurementReportTest, TheCommandShowsThePreviewAt100PercentAndLeavesTheW
   EXPECT_EQ(diagram_.LargePlot().SeriesCount(), 0);
 }
 
+TEST_F(MeasurementReportTest, TheDiagramKeepsItsProportionsInItsFrame) {
+  MeasurementReport report(context_);
+  ReportDocument document;
+  ASSERT_TRUE(report.AppendTo(document));
+  std::vector<QRectF> vectors;
+  for (const PageItem& item : document.Pages().front().items) {
+    if (item.kind == PageItem::Kind::Picture && item.picture->draw) vectors.push_back(item.rect);
+  }
+  ASSERT_EQ(vectors.size(), 1u);
+  const QRectF frame(22 + 10.6, 5 + 30.2, 155.6, 70.7);
+  EXPECT_NEAR(vectors[0].width() / vectors[0].height(), 2048.0 / 930.0, 1e-9);
+  EXPECT_TRUE(frame.adjusted(-1e-9, -1e-9, 1e-9, 1e-9).contains(vectors[0]));
+  EXPECT_NEAR(vectors[0].left(), frame.left(), 1e-9);
+}
+
 TEST_F(MeasurementReportTest, PrintingFromThePreviewClosesIt) {
   testing::PdfPagePrinter printer(dir_.filePath("printed.pdf"));
   context_.printer = &printer;
