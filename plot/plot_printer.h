@@ -1,39 +1,11 @@
 #pragma once
 
-#include <QPrinter>
-#include <QSize>
-#include <QString>
-
-class QWidget;
+#include "platform/report/page_printer.h"
 
 namespace dravik {
 
-// The printer a plot printout goes to. The program uses the system's printers; tests use a
-// printer that writes a PDF file.
-class PlotPrinter {
- public:
-  virtual ~PlotPrinter() = default;
-  // Whether any printer is installed.
-  virtual bool HasPrinter() const = 0;
-  virtual QPrinter& Printer() = 0;
-  virtual QString PrinterName() const = 0;
-  // The printer set-up dialog (printer, paper, orientation); true when confirmed.
-  virtual bool Setup(QWidget* parent) = 0;
-
-  // The printable area of a page in printer pixels.
-  QSize PageSizePixels();
-};
-
-class SystemPlotPrinter final : public PlotPrinter {
- public:
-  SystemPlotPrinter();
-  bool HasPrinter() const override;
-  QPrinter& Printer() override { return printer_; }
-  QString PrinterName() const override { return printer_.printerName(); }
-  bool Setup(QWidget* parent) override;
-
- private:
-  QPrinter printer_;
-};
+// Plot printouts and reports share one printer seam.
+using PlotPrinter = PagePrinter;
+using SystemPlotPrinter = SystemPagePrinter;
 
 }  // namespace dravik

@@ -14,7 +14,8 @@ class QPushButton;
 namespace dravik {
 
 class MainWindowServices;
-class PlotPrinter;
+class PagePrinter;
+using PlotPrinter = PagePrinter;
 class TMover;
 class Tsp_XYPlot;
 

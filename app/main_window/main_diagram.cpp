@@ -33,6 +33,9 @@ constexpr int kScreenFontSize = 8;
 constexpr int kScreenPenWidth = 2;
 constexpr int kLargeFontSize = 24;
 constexpr int kLargePenWidth = 6;
+constexpr int kLargeAxisWidth = 3;
+constexpr int kScreenMargin = 20;
+constexpr int kLargeMargin = 60;
 
 void StyleLine(Tsp_XYLine& line, const QColor& color, TPenStyle style = psSolid) {
   Tsp_LineAttr attr;
@@ -42,7 +45,8 @@ void StyleLine(Tsp_XYLine& line, const QColor& color, TPenStyle style = psSolid)
   line.SetLineAttr(attr);
 }
 
-void StyleAxis(Tsp_Axis& axis, const QColor& color, int width, bool grid) {
+void StyleAxis(Tsp_Axis& axis, const QColor& color, int width, bool grid, int margin,
+               int grid_width) {
   Tsp_LineAttr line;
   line.SetColor(color);
   line.SetWidth(static_cast<std::uint16_t>(width));
@@ -51,8 +55,9 @@ void StyleAxis(Tsp_Axis& axis, const QColor& color, int width, bool grid) {
   grid_attr.SetColor(kGridColor);
   grid_attr.SetStyle(psDot);
   grid_attr.SetVisible(grid);
+  grid_attr.SetWidth(static_cast<std::uint16_t>(grid_width));
   axis.SetGridAttr(grid_attr);
-  axis.SetMargin(20);
+  axis.SetMargin(margin);
 }
 
 void AddCurve(Tsp_XYLine& line, const TheoKurveArray& curve) {
@@ -89,6 +94,8 @@ MainDiagram::MainDiagram(Tsp_XYPlot& plot, MeasurementState& state,
 
   for (auto& s : series_)
     s = std::make_unique<Tsp_XYLine>();
+  for (auto& s : copies_)
+    s = std::make_unique<Tsp_XYLine>();
   StyleLine(Series(kMeasured), kRed);
   Tsp_PointAttr* points = Series(kMeasured).PointAttr();
   points->SetKind(ptCross);
@@ -114,6 +121,7 @@ MainDiagram::MainDiagram(Tsp_XYPlot& plot, MeasurementState& state,
 }
 
 MainDiagram::~MainDiagram() {
+  ReleaseLargePlot();
   plot_.OnDrawEnd = nullptr;
   plot_.OnGetTickLabel = nullptr;
 }
@@ -123,24 +131,28 @@ Tsp_XYLine& MainDiagram::Series(int number) const {
 }
 
 void MainDiagram::ConfigurePlot(Tsp_XYPlot& plot, bool large) {
-  const int width = large ? kLargePenWidth : kLineWidth;
-  plot.SetColor(ColorFromBgr(0x00EFEFEF));
+  const int width = large ? kLargeAxisWidth : kLineWidth;
+  const int margin = large ? kLargeMargin : kScreenMargin;
+  const int grid_width = large ? kLargeAxisWidth : 1;
+  plot.SetColor(large ? QColor(Qt::white) : ColorFromBgr(0x00EFEFEF));
   plot.SetFieldColor(Qt::white);
-  plot.SetBorderStyle(bs_None);
+  plot.SetBorderStyle(large ? bs_Gutter : bs_None);
   plot.SetBufferedDisplay(!large);
   plot.SetZoomShiftKeys(0);  // zoom by dragging with the left button alone
   QFont font = plot.Font();
+  // The pictures' font is the reports' (metrics of Arial), the same on every machine.
+  if (large) font.setFamily(QStringLiteral("Liberation Sans"));
   font.setPixelSize(PixelSizeOfPoints(large ? kLargeFontSize : kScreenFontSize));
   plot.SetFont(font);
 
   Tsp_Axis& left = *plot.LeftAxis();
-  StyleAxis(left, kRed, width, true);
+  StyleAxis(left, kRed, width, true, margin, grid_width);
   Tsp_Axis& right = *plot.RightAxis();
-  StyleAxis(right, kBlue, width, false);
+  StyleAxis(right, kBlue, width, false, margin, grid_width);
   right.SetNoTicks(false);
   right.SetNoTicksLabel(false);
   Tsp_Axis& bottom = *plot.BottomAxis();
-  StyleAxis(bottom, Qt::black, width, true);
+  StyleAxis(bottom, Qt::black, width, true, margin, grid_width);
   for (Tsp_Axis* axis : {&left, &right, &bottom}) {
     axis->SetTicksCount(10);
     axis->SetLabelFormat(QStringLiteral("###0.##"));
@@ -148,7 +160,7 @@ void MainDiagram::ConfigurePlot(Tsp_XYPlot& plot, bool large) {
     axis->SetAutoMax(true);
   }
   Tsp_Axis& top = *plot.TopAxis();
-  StyleAxis(top, Qt::black, width, false);
+  StyleAxis(top, Qt::black, width, false, margin, grid_width);
   top.SetNoTicks(true);
   top.SetNoTicksLabel(true);
   top.SetAutoMin(true);
@@ -392,24 +404,59 @@ void MainDiagram::HighlightMeasuredCurve(bool on) {
   if (attr->Width() != width) attr->SetWidth(static_cast<std::uint16_t>(width));
 }
 
-void MainDiagram::DrawLarge(QPainter& painter, int width, int height) {
+void MainDiagram::PrepareLargePlot(const DiagramOutputStyle& style) {
   Tsp_XYPlot& large = *large_;
-  for (Tsp_Axis* axis :
-       {large.LeftAxis(), large.RightAxis(), large.BottomAxis(), large.TopAxis()}) {
-    const Tsp_Axis* own = axis == large.LeftAxis()     ? plot_.LeftAxis()
-                          : axis == large.RightAxis()  ? plot_.RightAxis()
-                          : axis == large.BottomAxis() ? plot_.BottomAxis()
-                                                       : plot_.TopAxis();
-    axis->SetCaption(own->Caption());
-    axis->SetAutoMin(false);
-    axis->SetAutoMax(false);
-    axis->SetMinMax(own->Min(), own->Max());
+  const std::array<const Tsp_Axis*, 4> own = {plot_.LeftAxis(), plot_.RightAxis(),
+                                              plot_.BottomAxis(), plot_.TopAxis()};
+  const std::array<Tsp_Axis*, 4> big = {large.LeftAxis(), large.RightAxis(), large.BottomAxis(),
+                                        large.TopAxis()};
+  for (std::size_t k = 0; k < own.size(); ++k) {
+    // Outputs carry no title.
+    big[k]->SetCaption(own[k] == plot_.TopAxis() ? QString() : own[k]->Caption());
+    big[k]->SetAutoMin(false);
+    big[k]->SetAutoMax(false);
+    big[k]->SetMinMax(own[k]->Min(), own[k]->Max());
   }
-  for (auto& s : series_)
-    s->SetPlot(&large);
-  large.DrawPlot(&painter, width, height);
-  for (auto& s : series_)
-    s->SetPlot(&plot_);
+  // Copies of the curves, so that the window's own stay as they are, also while a print
+  // dialog shows the large plot.
+  for (int i = 0; i < kOutputSeries; ++i) {
+    const Tsp_XYLine& from = *series_[static_cast<std::size_t>(i)];
+    Tsp_XYLine& to = *copies_[static_cast<std::size_t>(i)];
+    to.SetPlot(nullptr);
+    to.Clear();
+    for (int k = 0; k < from.Count(); ++k)
+      to.AddXY(from.GetX(k), from.GetY(k));
+    to.SetLineAttr(*from.LineAttr());
+    to.SetPointAttr(*from.PointAttr());
+    to.PointAttr()->SetBorderColor(from.PointAttr()->BorderColor());
+    to.PointAttr()->SetBorderWidth(from.PointAttr()->BorderWidth());
+    to.SetLegend(from.Legend());
+    to.SetYAxis(from.YAxis());
+    to.SetActive(from.Active());
+    if (style.line_width > 0) to.LineAttr()->SetWidth(static_cast<std::uint16_t>(style.line_width));
+    if (!style.measured_markers_only || i + 1 == kMeasured) {
+      if (style.marker_size > 0) {
+        to.PointAttr()->SetHSize(style.marker_size);
+        to.PointAttr()->SetVSize(style.marker_size);
+      }
+      if (style.marker_border > 0) to.PointAttr()->SetBorderWidth(style.marker_border);
+    }
+    to.SetPlot(&large);
+  }
+}
+
+void MainDiagram::ReleaseLargePlot() {
+  for (auto& copy : copies_) {
+    copy->SetPlot(nullptr);
+    copy->Clear();
+  }
+}
+
+void MainDiagram::DrawLarge(QPainter& painter, int width, int height,
+                            const DiagramOutputStyle& style) {
+  PrepareLargePlot(style);
+  large_->DrawPlot(&painter, width, height);
+  ReleaseLargePlot();
 }
 
 }  // namespace dravik

@@ -13,6 +13,14 @@ namespace dravik {
 class MainWindowServices;
 class MeasurementState;
 
+// How the curves look in an output of the diagram; 0 keeps what the window shows.
+struct DiagramOutputStyle {
+  int line_width = 0;     // every moved curve
+  int marker_size = 0;    // the moved curves' markers, or only the measured curve's
+  int marker_border = 0;  // (measured_markers_only)
+  bool measured_markers_only = false;
+};
+
 // The main window's diagram without the window: the seven curve series, how they are filled
 // from the measurement state and the display switches, the legend box and the MPP texts drawn
 // after the plot, the tick labels, and the hit test of the measured curve.
@@ -32,6 +40,7 @@ class MainDiagram {
     kNOCT,          // sp_XYLine7: curve at NOCT conditions
   };
   static constexpr int kSeriesCount = 7;
+  static constexpr int kOutputSeries = 6;  // the outputs' curves: all but the NOCT curve
   static constexpr int kLargeWidth = 2048;
   static constexpr int kLargeHeight = 930;
 
@@ -68,9 +77,13 @@ class MainDiagram {
   // Line width of the measured curve: 5 while the mouse is on it, else 2.
   void HighlightMeasuredCurve(bool on);
 
-  // Draws the diagram on the large plot at `width` x `height` onto `painter`: the series move
-  // onto it for the drawing and come back afterwards.
-  void DrawLarge(QPainter& painter, int width, int height);
+  // The large plot with the window plot's ranges and copies of the six curves that outputs
+  // show (never the NOCT curve) in `style`, until it is released; the window's plot and its
+  // curves stay as they are.
+  void PrepareLargePlot(const DiagramOutputStyle& style);
+  void ReleaseLargePlot();
+  // Draws the large plot so prepared at `width` x `height` onto `painter` and releases it.
+  void DrawLarge(QPainter& painter, int width, int height, const DiagramOutputStyle& style = {});
 
   // The pixel size of a font of `points` as the screen of the original layout had it (96 dpi).
   static int PixelSizeOfPoints(int points);
@@ -85,6 +98,7 @@ class MainDiagram {
   const MainWindowServices& services_;
   std::unique_ptr<Tsp_XYPlot> large_;
   std::array<std::unique_ptr<Tsp_XYLine>, kSeriesCount> series_;
+  std::array<std::unique_ptr<Tsp_XYLine>, kOutputSeries> copies_;  // on the large plot
 };
 
 }  // namespace dravik

@@ -24,6 +24,7 @@
 #include "app/main_window/main_diagram.h"
 #include "app/main_window/result_grid.h"
 #include "app/main_window/result_grid_view.h"
+#include "app/reports/report_commands.h"
 #include "masterdata/data_module.h"
 #include "measurement/defines.h"
 #include "measurement/trans_form.h"
@@ -131,6 +132,7 @@ TMainForm::TMainForm(MainFormOptions options, QWidget* parent)
   services_->SetStatusBar(Status1);
   services_->SetBalloons(AdvSmartMessageBox1);
   // Save, print and export get their buttons once their commands exist.
+  services_->SetPrintButton(DruckBtn);
   services_->SetDataAssignedSource([this] { return state_.DataIsAssigned; });
   services_->SetConnectionSource([this] {
     ConnectionState c;
@@ -162,6 +164,7 @@ TMainForm::~TMainForm() {
   disconnect(sp_XYPlot1, nullptr, this, nullptr);
   hide();
   state_.SetServices(nullptr);
+  reports_.reset();
   diagram_.reset();
   files_.reset();
   if (MainForm == this) MainForm = nullptr;
@@ -453,6 +456,30 @@ bool TMainForm::ConfirmAtCursor(const QString& question, const QPoint& global) {
   prompt.top_right = global;
   ++messages_shown_;
   return prompts_->ShowMessage(prompt) == mrYes;
+}
+
+// ---- Reports and outputs --------------------------------------------------------------------
+
+ReportCommands& TMainForm::Reports() {
+  if (!reports_) {
+    ReportContext c;
+    c.state = &state_;
+    c.diagram = diagram_.get();
+    c.services = services_.get();
+    c.prompts = prompts_;
+    c.remark = [this] { return Memo1->toPlainText(); };
+    c.report_logo = [this] { return settings_.ReportLogo; };
+    c.report_firma = [this] { return settings_.ReportFirma; };
+    c.data_folder =
+        QDir::cleanPath(options_.locations.common_data_dir + AppDataSubPath) + QLatin1Char('/');
+    c.window = this;
+    reports_ = std::make_unique<ReportCommands>(std::move(c));
+  }
+  return *reports_;
+}
+
+void TMainForm::ListeDrucken() {
+  Reports().ListeDrucken();
 }
 
 // ---- Diagram --------------------------------------------------------------------------------

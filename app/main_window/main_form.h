@@ -32,6 +32,7 @@ class MainDiagram;
 class MainStatusBar;
 struct ModuleLabels;
 class PromptService;
+class ReportCommands;
 class ResultGridView;
 class TCommPortDriver;
 class TDM1;
@@ -122,6 +123,10 @@ class TMainForm : public QMainWindow {
   void sp_XYPlot1MouseMove(int x, int y, const QPoint& global);
   void sp_XYPlot1Exit();
   void sp_XYPlot1Enter();
+
+  // ---- Reports and outputs (app/reports/) ----
+  ReportCommands& Reports();
+  void ListeDrucken();
 
   // ---- Lifecycle ----
   void FormShow();      // the first showing
@@ -253,6 +258,7 @@ class TMainForm : public QMainWindow {
   std::unique_ptr<MainDiagram> diagram_;
   std::unique_ptr<FileCommands> files_;
   std::unique_ptr<MainCommands> commands_;
+  std::unique_ptr<ReportCommands> reports_;
   TDM1* dm_ = nullptr;
   bool shown_ = false;
   bool show_done_ = false;

@@ -26,6 +26,7 @@
 #include "app/main_window/file_name_label.h"
 #include "app/main_window/main_form.h"
 #include "app/main_window/result_grid_view.h"
+#include "app/reports/report_commands.h"
 #include "measurement/number_format.h"
 #include "platform/gui/balloon_box.h"
 #include "platform/gui/gui_main_window_services.h"
@@ -187,7 +188,7 @@ void TMainForm::BuildMenus() {
   file->addAction(Command(file, QStringLiteral("Export1")));
   file->addSeparator();
   file->addAction(Command(file, QStringLiteral("Druckereinrichtung2")));
-  file->addAction(Command(file, QStringLiteral("Drucken1")));
+  file->addAction(Command(file, QStringLiteral("Drucken1"), [this] { ListeDrucken(); }));
   file->addSeparator();
   Beenden2 = Command(file, QStringLiteral("Beenden2"), close_window);
   file->addAction(Beenden2);
@@ -266,12 +267,13 @@ void TMainForm::BuildToolBars() {
   icon_action(ToolBar2, "BrowseBtn", "browse");
   SaveBtn = icon_action(ToolBar2, "SaveBtn", "save");
   ToolBar2->addSeparator();
-  icon_action(ToolBar2, "ClipBoardBtn", "clipboard");
+  icon_action(ToolBar2, "ClipBoardBtn", "clipboard",
+              [this] { Reports().InZwischenablage1Click(); });
   ToolBar2->addSeparator();
   ExportBtn = icon_action(ToolBar2, "ExportBtn", "export");
   ToolBar2->addSeparator();
-  DruckBtn = icon_action(ToolBar2, "DruckBtn", "report");
-  icon_action(ToolBar2, "AnalyseBtn", "analysis");
+  DruckBtn = icon_action(ToolBar2, "DruckBtn", "report", [this] { ListeDrucken(); });
+  icon_action(ToolBar2, "AnalyseBtn", "analysis", [this] { Reports().AnalyseBtnClick(); });
 }
 
 QWidget* TMainForm::BuildDiagramArea() {
@@ -359,9 +361,12 @@ QWidget* TMainForm::BuildDiagramArea() {
   PopupMenu1->addSeparator();
   PopupMenu1->addAction(Command(PopupMenu1, QStringLiteral("Messdatenlisteanzeigen1")));
   PopupMenu1->addSeparator();
-  PopupMenu1->addAction(Command(PopupMenu1, QStringLiteral("Diagrammdrucken1")));
-  PopupMenu1->addAction(Command(PopupMenu1, QStringLiteral("DiagramminZwischenablage1")));
-  PopupMenu1->addAction(Command(PopupMenu1, QStringLiteral("STCKurveinDateischreiben1")));
+  PopupMenu1->addAction(Command(PopupMenu1, QStringLiteral("Diagrammdrucken1"),
+                                [this] { Reports().Diagrammdrucken1Click(); }));
+  PopupMenu1->addAction(Command(PopupMenu1, QStringLiteral("DiagramminZwischenablage1"),
+                                [this] { Reports().InZwischenablage1Click(); }));
+  PopupMenu1->addAction(Command(PopupMenu1, QStringLiteral("STCKurveinDateischreiben1"),
+                                [this] { Reports().STCKurveinDateischreiben1Click(); }));
   connect(PopupMenu1, &QMenu::aboutToShow, this, &TMainForm::PopupMenu1Popup);
   connect(sp_XYPlot1, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& pos) { PopupMenu1->popup(sp_XYPlot1->mapToGlobal(pos)); });

@@ -50,6 +50,7 @@ class GuiMainWindowServices final : public MainWindowServices {
   void ShowStatusDesignTexts();
   void SetBalloons(BalloonBox* balloons) { balloons_ = balloons; }
   void SetToolButtons(QAction* save, QAction* print, QAction* export_action);
+  void SetPrintButton(QAction* print) { print_ = print; }
   void SetDataAssignedSource(std::function<bool()> source) { data_assigned_ = std::move(source); }
   void SetConnectionSource(std::function<ConnectionState()> source) {
     connection_ = std::move(source);

@@ -25,6 +25,7 @@
 #include "app/main_window/file_name_label.h"
 #include "app/main_window/main_diagram.h"
 #include "app/main_window/result_grid_view.h"
+#include "app/reports/report_commands.h"
 #include "masterdata/data_module.h"
 #include "measurement/defines.h"
 #include "measurement/number_format.h"
@@ -34,6 +35,7 @@
 #include "platform/gui/gui_main_window_services.h"
 #include "platform/gui/status_bar.h"
 #include "platform/ini_file.h"
+#include "platform/report/report_preview.h"
 #include "platform/text_catalog.h"
 #include "plot/xy_plot_widget.h"
 #include "support/scripted_prompts.h"
@@ -525,6 +527,41 @@ TEST_F(MainFormTest, ARefreshKeepsTheUsersGridAndResetsTheCountsWithoutAModule) 
   EXPECT_EQ(+m.ModsPar, 1);
   EXPECT_EQ(form.Lbl_ModsSer->text(), QStringLiteral("-"));
   EXPECT_EQ(form.AdvStringGrid1->CellText(kRowPmax, kColReference), QString());
+}
+
+TEST_F(MainFormTest, ReportAndPrintShowTheMeasurementReport) {
+  TMainForm& form = Start({kSample});
+  ASSERT_TRUE(form.DruckBtn->isEnabled());
+  QStringList pages;
+  form.Reports().Context().show_preview = [&pages](ReportPreview& preview) {
+    pages << preview.windowTitle();
+  };
+  form.DruckBtn->trigger();
+  for (QAction* menu : form.menuBar()->actions()) {
+    emit menu->menu()->aboutToShow();  // the file menu enables its items as it opens
+    for (QAction* item : menu->menu()->actions()) {
+      if (item->text() == QStringLiteral("Drucken")) item->trigger();
+    }
+  }
+  ASSERT_EQ(pages.size(), 2);
+  EXPECT_TRUE(pages[0].endsWith(QStringLiteral("Protokoll KYVO-Leistungsmessung")));
+  EXPECT_TRUE(form.close());
+}
+
+TEST_F(MainFormTest, ThePointButtonTwiceBringsBackTheFirstState) {
+  TMainForm& form = Start({kSample});
+  const Tsp_PointAttr& points = *form.Diagram().Series(MainDiagram::kMeasured).PointAttr();
+  const bool first = form.State().Show_Points;
+  ASSERT_EQ(points.Visible(), first);
+  form.PunktBtn->trigger();
+  EXPECT_NE(form.State().Show_Points, first);
+  EXPECT_EQ(form.PunktBtn->isChecked(), !first);
+  EXPECT_EQ(points.Visible(), !first);
+  form.PunktBtn->trigger();
+  EXPECT_EQ(form.State().Show_Points, first);
+  EXPECT_EQ(form.PunktBtn->isChecked(), first);
+  EXPECT_EQ(points.Visible(), first);
+  EXPECT_TRUE(form.close());
 }
 
 // Grabs the window with a measurement into build/screenshots/ for a look by eye.

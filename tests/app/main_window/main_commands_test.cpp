@@ -114,7 +114,7 @@ class MainCommandsTest : public ::testing::Test {
   std::unique_ptr<TDM1> dm_;
 };
 
-TEST_F(MainCommandsTest, SaveAsAndPrintNeedPointsAndACommandExportItsCommand) {
+TEST_F(MainCommandsTest, SaveAsAndPrintNeedPointsAndExportIsAlwaysThere) {
   struct Case {
     bool loaded;
     bool save_plugged;
@@ -129,10 +129,10 @@ TEST_F(MainCommandsTest, SaveAsAndPrintNeedPointsAndACommandExportItsCommand) {
     });
     emit Menu("Datei2")->aboutToShow();
     EXPECT_EQ(Action("Speichernals1")->isEnabled(), c.save_as);
-    EXPECT_FALSE(Action("Drucken1")->isEnabled());  // the report is not here yet
+    EXPECT_EQ(Action("Drucken1")->isEnabled(), c.loaded);
     EXPECT_TRUE(Action("Export1")->isEnabled());    // the export dialog takes files of its own
     EXPECT_EQ(form.SaveBtn->isEnabled(), c.loaded);
-    EXPECT_FALSE(form.DruckBtn->isEnabled());
+    EXPECT_EQ(form.DruckBtn->isEnabled(), c.loaded);
     EXPECT_TRUE(form.ExportBtn->isEnabled());
     if (c.save_as) {
       Action("Speichernals1")->trigger();

@@ -1,22 +1,22 @@
-#include "plot/plot_printer.h"
+#include "platform/report/page_printer.h"
 
 #include <QPrintDialog>
 #include <QPrinterInfo>
 
 namespace dravik {
 
-QSize PlotPrinter::PageSizePixels() {
+QSize PagePrinter::PageSizePixels() {
   QPrinter& printer = Printer();
   return printer.pageLayout().paintRectPixels(printer.resolution()).size();
 }
 
-SystemPlotPrinter::SystemPlotPrinter() : printer_(QPrinter::HighResolution) {}
+SystemPagePrinter::SystemPagePrinter() : printer_(QPrinter::HighResolution) {}
 
-bool SystemPlotPrinter::HasPrinter() const {
+bool SystemPagePrinter::HasPrinter() const {
   return !QPrinterInfo::availablePrinterNames().isEmpty();
 }
 
-bool SystemPlotPrinter::Setup(QWidget* parent) {
+bool SystemPagePrinter::Setup(QWidget* parent) {
   QPrintDialog dialog(&printer_, parent);
   dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
   dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
