@@ -11,6 +11,8 @@
 #include "app/main_window/main_commands.h"
 #include "app/main_window/main_form.h"
 #include "app/main_window/single_instance.h"
+#include "app/reports/batch_reports.h"
+#include "app/reports/report_commands.h"
 #include "masterdata/customer_choosers.h"
 #include "masterdata/data_module.h"
 #include "masterdata/modules/module_database.h"
@@ -46,6 +48,8 @@ int main(int argc, char** argv) {
   file_hooks.edit_series_count = [&files] { files.Lbl_AnzReiheDblClick(); };
   file_hooks.edit_parallel_count = [&files] { files.Lbl_AnzParaDblClick(); };
   file_hooks.export_files = [&files](const QStringList& paths) { files.ExportFiles(paths); };
+  dravik::BatchReports batch_reports(main_form.Reports().Context());
+  file_hooks.reports = batch_reports.Hooks();
   dravik::PlugFileWindows(main_form, std::move(file_hooks));
   main_form.Commands().SaveBtnClick = [&files] { files.SaveBtnClick(); };
   dravik::ModulEditHooks module_hooks;

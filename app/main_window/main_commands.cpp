@@ -20,6 +20,7 @@
 #include "app/dialogs/mess_daten_liste_form.h"
 #include "app/main_window/main_form.h"
 #include "app/main_window/result_grid_view.h"
+#include "app/reports/report_commands.h"
 #include "masterdata/wait_form.h"
 #include "platform/gui/balloon_box.h"
 #include "platform/gui/gui_main_window_services.h"
@@ -60,7 +61,7 @@ bool Handled(const QAction* action) {
 }  // namespace
 
 MainCommands::MainCommands(TMainForm& form)
-    : form_(form), report_printer_(std::make_unique<SystemReportPrinter>()) {
+    : form_(form), report_printer_(std::make_unique<SystemPagePrinter>()) {
   Bind(QStringLiteral("Druckereinrichtung2"), [this] { Druckereinrichtung2Click(); });
   Bind(QStringLiteral("Speichernals1"), [this] { Speichernals1Click(); });
   Bind(QStringLiteral("Ausschneiden1"), [this] { Ausschneiden1Click(); });
@@ -134,8 +135,9 @@ TMessDatenListeForm* MainCommands::MessDatenListeForm() const {
   return point_list_;
 }
 
-void MainCommands::SetReportPrinter(std::unique_ptr<ReportPrinter> printer) {
+void MainCommands::SetReportPrinter(std::unique_ptr<PagePrinter> printer) {
   report_printer_ = std::move(printer);
+  form_.Reports().Context().printer = report_printer_.get();
 }
 
 QAction* MainCommands::Bind(const QString& id, std::function<void()> handler) {

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "app/main_window/file_type_registration.h"
-#include "app/main_window/report_printer.h"
+#include "platform/report/page_printer.h"
 
 class QAction;
 class QMenu;
@@ -35,8 +35,9 @@ class MainCommands : public QObject {
   std::function<void()> SaveBtnClick;
   FileTypeRegistration Registration;
   // The printer the measurement report prints on.
-  ReportPrinter& ReportPrinter1() { return *report_printer_; }
-  void SetReportPrinter(std::unique_ptr<ReportPrinter> printer);
+  // The printer the measurement report goes to, chosen by the printer set-up for the run.
+  PagePrinter& ReportPrinter1() { return *report_printer_; }
+  void SetReportPrinter(std::unique_ptr<PagePrinter> printer);
 
   // The first showing: commands whose windows are plugged in now become usable.
   void FormShow();
@@ -76,7 +77,7 @@ class MainCommands : public QObject {
   void ShowHelp(const QString& section);
 
   TMainForm& form_;
-  std::unique_ptr<ReportPrinter> report_printer_;
+  std::unique_ptr<PagePrinter> report_printer_;
   QPointer<QWidget> last_focus_;
   QPointer<HelpWindow> help_;
   QPointer<TGetParamForm> get_param_;

@@ -473,6 +473,7 @@ ReportCommands& TMainForm::Reports() {
     c.data_folder =
         QDir::cleanPath(options_.locations.common_data_dir + AppDataSubPath) + QLatin1Char('/');
     c.window = this;
+    c.printer = &commands_->ReportPrinter1();  // the printer set-up's choice
     reports_ = std::make_unique<ReportCommands>(std::move(c));
   }
   return *reports_;

@@ -26,6 +26,7 @@
 #include "app/dialogs/mess_daten_liste_form.h"
 #include "app/main_window/main_form.h"
 #include "app/main_window/result_grid_view.h"
+#include "app/reports/report_commands.h"
 #include "masterdata/data_module.h"
 #include "masterdata/wait_form.h"
 #include "measurement/defines.h"
@@ -41,8 +42,9 @@ namespace {
 
 const QString kSample = QStringLiteral(DRAVIK_SOURCE_DIR "/resources/samples/Beispiel.SUI");
 
-class FakeReportPrinter final : public ReportPrinter {
+class FakeReportPrinter final : public PagePrinter {
  public:
+  QPrinter printer;
   bool installed = true;
   int setups = 0;
   bool HasPrinter() const override { return installed; }
@@ -52,6 +54,7 @@ class FakeReportPrinter final : public ReportPrinter {
     return true;
   }
   QString PrinterName() const override { return name_; }
+  QPrinter& Printer() override { return printer; }
 
  private:
   QString name_;
@@ -130,7 +133,7 @@ TEST_F(MainCommandsTest, SaveAsAndPrintNeedPointsAndExportIsAlwaysThere) {
     emit Menu("Datei2")->aboutToShow();
     EXPECT_EQ(Action("Speichernals1")->isEnabled(), c.save_as);
     EXPECT_EQ(Action("Drucken1")->isEnabled(), c.loaded);
-    EXPECT_TRUE(Action("Export1")->isEnabled());    // the export dialog takes files of its own
+    EXPECT_TRUE(Action("Export1")->isEnabled());  // the export dialog takes files of its own
     EXPECT_EQ(form.SaveBtn->isEnabled(), c.loaded);
     EXPECT_EQ(form.DruckBtn->isEnabled(), c.loaded);
     EXPECT_TRUE(form.ExportBtn->isEnabled());
@@ -256,6 +259,7 @@ TEST_F(MainCommandsTest, PrinterSetUpChoosesTheReportsPrinterOrSaysThereIsNone) 
   fake.installed = true;
   Action("Druckereinrichtung2")->trigger();
   EXPECT_EQ(form_->Commands().ReportPrinter1().PrinterName(), QStringLiteral("Office"));
+  EXPECT_EQ(form_->Reports().Context().printer, &fake);  // the report prints there
 }
 
 TEST_F(MainCommandsTest, HelpOpensTheGuideAtTheFocusedPlaceAndClosesWithTheWindow) {
