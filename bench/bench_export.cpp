@@ -19,20 +19,6 @@ namespace {
 
 constexpr int kFiles = 1000;
 
-// Overwrites every earlier export without asking.
-class YesToAllServices final : public MainWindowServices {
- public:
-  QString WindowText(QStringView, QStringView id) const override { return id.toString(); }
-  int MessageDlg(const QString&, MsgDlgType, unsigned) override { return mrYesToAll; }
-  void NewSmartMessage(const QString&) override {}
-  void SetStatusText(int, const QString&) override {}
-  void SetRemarkText(const QString&) override {}
-  void SetFileLabels(const QString&) override {}
-  void KorrektButtons() override {}
-  void SetDisplay() override {}
-  void ClearNennDatenDisplay() override {}
-};
-
 // The all-in-one workbook's save dialog answers one name.
 class SaveAs final : public PromptService {
  public:
@@ -78,7 +64,7 @@ BENCHMARK(BM_LoadAndEvaluate)->Unit(benchmark::kMillisecond);
 void BM_ExportMeasuredData(benchmark::State& st) {
   const auto format = static_cast<ExportFileTypes>(st.range(0));
   st.SetLabel(ExportFileExt[st.range(0)]);
-  YesToAllServices services;
+  SilentServices services(mrYesToAll);  // overwrites every earlier export without asking
   SaveAs prompts(QString{});
   TextCatalog texts;
   SilentServices silent;
@@ -99,7 +85,7 @@ BENCHMARK(BM_ExportMeasuredData)
     ->Unit(benchmark::kMillisecond);
 
 void BM_ExportResultsIntoOneWorkbook(benchmark::State& st) {
-  YesToAllServices services;
+  SilentServices services(mrYesToAll);  // overwrites every earlier export without asking
   SaveAs prompts(Files().dir.filePath(QStringLiteral("all.XLS")));
   TextCatalog texts;
   SilentServices silent;
@@ -122,7 +108,7 @@ BENCHMARK(BM_ExportResultsIntoOneWorkbook)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
-  const int result = benchmark::RunSpecifiedBenchmarks();
+  benchmark::RunSpecifiedBenchmarks();  // returns how many ran, not a status
   benchmark::Shutdown();
-  return result;
+  return 0;
 }

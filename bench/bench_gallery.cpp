@@ -36,23 +36,9 @@ struct Folder {
   QTemporaryDir dir;
 };
 
-// The 100-file question is answered with yes.
-class YesServices final : public dravik::MainWindowServices {
- public:
-  QString WindowText(QStringView, QStringView id) const override { return id.toString(); }
-  int MessageDlg(const QString&, dravik::MsgDlgType, unsigned) override { return dravik::mrYes; }
-  void NewSmartMessage(const QString&) override {}
-  void SetStatusText(int, const QString&) override {}
-  void SetRemarkText(const QString&) override {}
-  void SetFileLabels(const QString&) override {}
-  void KorrektButtons() override {}
-  void SetDisplay() override {}
-  void ClearNennDatenDisplay() override {}
-};
-
 void BM_GalleryScan(benchmark::State& run) {
   static Folder folder;
-  YesServices services;
+  dravik::SilentServices services(dravik::mrYes);  // the 100-file question: yes
   dravik::TListSUILogic gallery(services);
   for (auto _ : run) {
     const auto scan = gallery.ScanFolder(folder.dir.path());

@@ -17,20 +17,13 @@ namespace {
 
 using namespace dravik;
 
-class CatalogServices final : public MainWindowServices {
+class CatalogServices final : public OffScreenServices {
  public:
   CatalogServices() { catalog.LoadResources(); }
   QString WindowText(QStringView window, QStringView id) const override {
     return catalog.WindowText(window, id);
   }
   int MessageDlg(const QString&, MsgDlgType, unsigned) override { return mrOk; }
-  void NewSmartMessage(const QString&) override {}
-  void SetStatusText(int, const QString&) override {}
-  void SetRemarkText(const QString&) override {}
-  void SetFileLabels(const QString&) override {}
-  void KorrektButtons() override {}
-  void SetDisplay() override {}
-  void ClearNennDatenDisplay() override {}
   TextCatalog catalog;
 };
 

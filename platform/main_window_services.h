@@ -71,12 +71,10 @@ class MainWindowServices {
   virtual void DispConnectState() {}
 };
 
-// Services that show nothing: for measurement states that are not on screen (list views,
-// exports, batch reports). Texts come back as their ids; message boxes answer as cancelled.
-class SilentServices final : public MainWindowServices {
+// Services of a measurement state that is not on screen (list views, exports, batch reports):
+// the displays show nothing; texts and message boxes are the deriving class's.
+class OffScreenServices : public MainWindowServices {
  public:
-  QString WindowText(QStringView, QStringView id) const override { return id.toString(); }
-  int MessageDlg(const QString&, MsgDlgType, unsigned) override { return mrCancel; }
   void NewSmartMessage(const QString&) override {}
   void SetStatusText(int, const QString&) override {}
   void SetRemarkText(const QString&) override {}
@@ -84,6 +82,18 @@ class SilentServices final : public MainWindowServices {
   void KorrektButtons() override {}
   void SetDisplay() override {}
   void ClearNennDatenDisplay() override {}
+};
+
+// Services that show nothing: texts come back as their ids; message boxes answer `answer`
+// (cancelled unless told).
+class SilentServices final : public OffScreenServices {
+ public:
+  explicit SilentServices(int answer = mrCancel) : answer_(answer) {}
+  QString WindowText(QStringView, QStringView id) const override { return id.toString(); }
+  int MessageDlg(const QString&, MsgDlgType, unsigned) override { return answer_; }
+
+ private:
+  int answer_;
 };
 
 }  // namespace dravik

@@ -7,7 +7,7 @@ namespace dravik {
 // Services of a measurement state that a list window reads files into: texts and the reader's
 // message boxes reach the user through the main window, while the main window's displays
 // (status line, remark, labels, grid) stay with the measurement it shows.
-class FileReaderServices final : public MainWindowServices {
+class FileReaderServices final : public OffScreenServices {
  public:
   explicit FileReaderServices(MainWindowServices& main) : main_(main) {}
   QString WindowText(QStringView window, QStringView id) const override {
@@ -16,13 +16,6 @@ class FileReaderServices final : public MainWindowServices {
   int MessageDlg(const QString& text, MsgDlgType type, unsigned buttons) override {
     return main_.MessageDlg(text, type, buttons);
   }
-  void NewSmartMessage(const QString&) override {}
-  void SetStatusText(int, const QString&) override {}
-  void SetRemarkText(const QString&) override {}
-  void SetFileLabels(const QString&) override {}
-  void KorrektButtons() override {}
-  void SetDisplay() override {}
-  void ClearNennDatenDisplay() override {}
 
  private:
   MainWindowServices& main_;
