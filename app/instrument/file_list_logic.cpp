@@ -343,7 +343,7 @@ void FileListLogic::RetrieveFiles(const QString& folder, bool delete_after) {
     comm_.FlushBuffers(true, false);
     Pump();
     if (link_.HolGeraeteDaten(s.GeraeteDaten, comm_, s.KYVOTyp) != TransferResult::Done) {
-      ui.MessageDlg(NoResponseMessage(ui), MsgDlgType::Error, mbOK);
+      ui.MessageDlg(NoResponseMessage(ui, comm_.Port()), MsgDlgType::Error, mbOK);
       ended = true;
     } else {
       const bool crc = link_.KYVOKannCRC(comm_);

@@ -49,9 +49,8 @@ void InstrumentCommands::Pump() {
 }
 
 bool InstrumentCommands::OpenPort() {
-  comm_.SetPortName(ComPortName);
   if (comm_.Connected() || comm_.Connect()) return true;
-  main_.Services().MessageDlg(PortMessage(main_.Services()), MsgDlgType::Error, mbOK);
+  main_.Services().MessageDlg(PortMessage(main_.Services(), comm_.Port()), MsgDlgType::Error, mbOK);
   return false;
 }
 
@@ -101,7 +100,7 @@ void InstrumentCommands::KYVOBtnClick() {
     if (r == TransferResult::NotDone) {
       ui.MessageDlg(ui.GetTextOrDefault(u"UnknownError"), MsgDlgType::Error, mbOK);
     } else if (r == TransferResult::TimeOut || r == TransferResult::SendFailed) {
-      ui.MessageDlg(NoResponseMessage(ui), MsgDlgType::Error, mbOK);
+      ui.MessageDlg(NoResponseMessage(ui, comm_.Port()), MsgDlgType::Error, mbOK);
     } else if (r == TransferResult::ReceiveFailed) {
       ui.MessageDlg(ui.GetTextOrDefault(u"CannotRetrieveFileList"), MsgDlgType::Error, mbOK);
     }
@@ -163,7 +162,7 @@ void InstrumentCommands::DatumUhrzeitaufKYVObertragen1Click() {
     Pump();
     // "SD" has no reply: only a settings record read tells whether an instrument is there.
     if (link_.HolGeraeteDaten(s.GeraeteDaten, comm_, s.KYVOTyp) != TransferResult::Done) {
-      ui.MessageDlg(NoResponseMessage(ui), MsgDlgType::Error, mbOK);
+      ui.MessageDlg(NoResponseMessage(ui, comm_.Port()), MsgDlgType::Error, mbOK);
     } else {
       link_.SetDateTime(comm_);
     }
@@ -187,7 +186,7 @@ void InstrumentCommands::EditKYVOModulDataClick() {
     Pump();
     if (link_.HolGeraeteDaten(s.GeraeteDaten, comm_, s.KYVOTyp) != TransferResult::Done) {
       Hourglass(false);
-      ui.MessageDlg(NoResponseMessage(ui), MsgDlgType::Error, mbOK);
+      ui.MessageDlg(NoResponseMessage(ui, comm_.Port()), MsgDlgType::Error, mbOK);
     } else {
       ui.DispConnectState();
       Pump();
@@ -226,7 +225,7 @@ void InstrumentCommands::KYVOSensorbibliothek1Click() {
     Pump();
     if (link_.HolGeraeteDaten(s.GeraeteDaten, comm_, s.KYVOTyp) != TransferResult::Done) {
       Hourglass(false);
-      ui.MessageDlg(NoResponseMessage(ui), MsgDlgType::Error, mbOK);
+      ui.MessageDlg(NoResponseMessage(ui, comm_.Port()), MsgDlgType::Error, mbOK);
     } else {
       ui.DispConnectState();
       Pump();
@@ -264,7 +263,7 @@ void InstrumentCommands::MissionsBtnClick() {
   if (answer == mrYes && OpenPort()) {
     if (link_.HolGeraeteDaten(s.GeraeteDaten, comm_, s.KYVOTyp) != TransferResult::Done) {
       Hourglass(false);
-      ui.MessageDlg(NoResponseMessage(ui), MsgDlgType::Error, mbOK);
+      ui.MessageDlg(NoResponseMessage(ui, comm_.Port()), MsgDlgType::Error, mbOK);
     } else if (KeepsMissions(s.KYVOTyp)) {
       ui.DispConnectState();
       Pump();

@@ -10,9 +10,9 @@ namespace dravik {
 // Text tables of the instrument windows.
 inline constexpr QStringView kFileListTexts = u"TDateilisteForm";
 
-// "Cannot open selected port: COM1", with the port in use.
-QString PortMessage(const MainWindowServices& ui);
-// The instrument at the port in use does not respond, and what to check.
-QString NoResponseMessage(const MainWindowServices& ui);
+// "Cannot open selected port: COM1"; `port` as messages show it (TCommPortDriver::Port).
+QString PortMessage(const MainWindowServices& ui, const QString& port);
+// The instrument at `port` does not respond, and what to check.
+QString NoResponseMessage(const MainWindowServices& ui, const QString& port);
 
 }  // namespace dravik

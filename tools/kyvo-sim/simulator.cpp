@@ -260,6 +260,7 @@ std::int64_t PcSeconds(const InstrumentState& st) {
 }  // namespace
 
 std::string Simulator::ClockText() const {
+  if (state_.clock_text) return *state_.clock_text;
   const QDateTime t =
       QDateTime::fromSecsSinceEpoch(PcSeconds(state_) + state_.clock_offset_s, Qt::UTC);
   return t.toString(QStringLiteral("dd.MM.yy HH:mm")).toStdString();

@@ -100,7 +100,8 @@ struct InstrumentState {
   std::int64_t clock_offset_s = 0;
   // The PC's local time as seconds since 1970 without zone; none: the system's.
   std::function<std::int64_t()> pc_time_s;
-  std::uint8_t voltage_range = 4;  // of the last "SM"
+  std::optional<std::string> clock_text;  // shown instead of the clock (a damaged one)
+  std::uint8_t voltage_range = 4;         // of the last "SM"
   std::uint8_t current_range = 4;
 };
 

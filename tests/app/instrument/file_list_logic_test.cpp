@@ -268,7 +268,7 @@ TEST_F(FileListLogicTest, AFailedSettingsReadIsReportedAndDeletesNothing) {
   Store(0);
   ListAll();
   logic.MarkAll(true);
-  sim.InjectFault("RS", Fault::Silence(), 3);
+  sim.InjectFault("RS", Fault::Silence());
   logic.RetrieveFiles(dir.path(), true);
   ASSERT_EQ(services.messages.size(), 1u);
   EXPECT_TRUE(services.messages[0].text.startsWith("DevNotReady1"));
