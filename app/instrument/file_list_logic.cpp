@@ -90,6 +90,16 @@ bool FileListLogic::ValidDirName(QStringView name) {
   return std::none_of(name.begin(), name.end(), [](QChar c) { return refused.contains(c); });
 }
 
+FileListLogic::NewFolder FileListLogic::MakeFolder(const QString& parent, const QString& name,
+                                                   QString& made) {
+  if (name.isEmpty() || name == u"." || name == u".." || !ValidDirName(name)) {
+    return NewFolder::InvalidName;
+  }
+  made = AddBackslash(parent) + name;
+  if (QFileInfo(made).isDir()) return NewFolder::Made;
+  return QDir(parent).mkdir(name) ? NewFolder::Made : NewFolder::NotMade;
+}
+
 QString FileListLogic::FileNameOf(QStringView display) {
   QString name = display.toString();
   name.replace(u':', u'_');

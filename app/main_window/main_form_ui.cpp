@@ -21,6 +21,8 @@
 #include "app/main_window/diagram_rules.h"
 #include "app/main_window/file_name_label.h"
 #include "app/main_window/main_form.h"
+
+#include "app/instrument/instrument_menu.h"
 #include "app/main_window/result_grid_view.h"
 #include "measurement/number_format.h"
 #include "platform/gui/balloon_box.h"
@@ -100,7 +102,8 @@ void TMainForm::BuildUi() {
   ToolBar3->setAutoFillBackground(true);
   for (const char* id :
        {"ToolButton7", "ToolButton9", "ToolButton4", "ToolButton6", "ToolButton11"}) {
-    ToolBar3->addAction(Command(ToolBar3, QString::fromLatin1(id)));
+    const QString command = QString::fromLatin1(id);
+    ToolBar3->addAction(Command(ToolBar3, command, InstrumentCommandHandler(*this, command)));
   }
   ToolBar3->adjustSize();
   ToolBar3->hide();
@@ -140,9 +143,11 @@ void TMainForm::BuildMenus() {
   QMenu* kyvo = menu("KYVO1");
   kyvo->addAction(Command(kyvo, QStringLiteral("MessungaufKYVOstarten1")));
   kyvo->addSeparator();
-  kyvo->addAction(Command(kyvo, QStringLiteral("DateienaufKYVOverwalten1")));
-  kyvo->addAction(Command(kyvo, QStringLiteral("DatumUhrzeitaufKYVOuebertragen1")));
-  kyvo->addAction(Command(kyvo, QStringLiteral("KYVOSensordatenbankbearbeiten1")));
+  for (const char* id : {"DateienaufKYVOverwalten1", "DatumUhrzeitaufKYVOuebertragen1",
+                         "KYVOSensordatenbankbearbeiten1"}) {
+    const QString command = QString::fromLatin1(id);
+    kyvo->addAction(Command(kyvo, command, InstrumentCommandHandler(*this, command)));
+  }
   kyvo->addAction(Command(kyvo, QStringLiteral("Dauermessung1")));
 
   QMenu* extras = menu("Extras1");
@@ -176,7 +181,8 @@ void TMainForm::BuildToolBars() {
   Caption(ToolBar1, QStringLiteral("ToolBar1"));
   ToolBar1->setMovable(false);
   ToolBar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-  QAction* kyvo = icon_action(ToolBar1, "ToolButton2", QStyle::SP_ComputerIcon);
+  QAction* kyvo = icon_action(ToolBar1, "ToolButton2", QStyle::SP_ComputerIcon,
+                              InstrumentCommandHandler(*this, u"ToolButton2"));
   if (QToolButton* b = ToolButtonFor(ToolBar1, kyvo)) {
     b->setPopupMode(QToolButton::MenuButtonPopup);
     b->setMenu(new QMenu(b));

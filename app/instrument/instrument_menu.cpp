@@ -1,0 +1,116 @@
+#include "app/instrument/instrument_menu.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QToolBar>
+#include <memory>
+
+#include "app/instrument/dateiliste_form.h"
+#include "app/instrument/instrument_commands.h"
+#include "app/main_window/main_form.h"
+#include "app/main_window/result_grid_view.h"
+#include "platform/gui/balloon_box.h"
+#include "platform/gui/gui_main_window_services.h"
+#include "platform/prompt_service.h"
+#include "platform/text_catalog.h"
+
+namespace dravik {
+
+namespace {
+
+// The instrument commands of one main window with their windows; a child of the window.
+class InstrumentMenu : public QObject {
+ public:
+  explicit InstrumentMenu(TMainForm& form) : QObject(&form), form_(form) {}
+
+  static InstrumentMenu& Of(TMainForm& form) {
+    if (auto* menu = form.findChild<InstrumentMenu*>(QString(), Qt::FindDirectChildrenOnly)) {
+      return *menu;
+    }
+    return *new InstrumentMenu(form);
+  }
+
+  InstrumentCommands* Commands() {
+    if (commands_) return commands_.get();
+    if (form_.TransForm() == nullptr) return nullptr;  // before the window is shown
+    commands_ =
+        std::make_unique<InstrumentCommands>(form_.State(), *form_.TransForm(), form_.Comm1());
+    InstrumentWindows& w = commands_->Windows;
+    w.hide_toolbar = [this] { form_.ToolBar3->hide(); };
+    w.hourglass = [](bool on) {
+      if (on) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+      } else {
+        while (QApplication::overrideCursor() != nullptr)
+          QApplication::restoreOverrideCursor();
+      }
+    };
+    w.show_file_list = [this] { ShowFileList(); };
+    w.show_measurement = [this] {
+      form_.State().Berechne(false);
+      form_.SetDisplay();
+      form_.DrawCanvas();
+    };
+    FileListView& view = commands_->FileList.View;
+    view.clear_remark = [this] { form_.Services().SetRemarkText(QString()); };
+    view.set_display = [this] { form_.SetDisplay(); };
+    return commands_.get();
+  }
+
+  void ShowFileList() {
+    if (!file_list_) {
+      file_list_ = new TDateilisteForm(
+          commands_->FileList, form_.Services(),
+          [this](const QString& caption, const QString& label,
+                 const QString& value) -> std::optional<QString> {
+            QString text = value;
+            if (!InputQuery(form_.Prompts(), form_.Texts(), caption, label, text)) {
+              return std::nullopt;
+            }
+            return text;
+          },
+          &form_);
+      FileListView& view = commands_->FileList.View;
+      view.running = [this, window = view.running](bool running) {
+        form_.AdvStringGrid1->setEnabled(!running);
+        if (window) window(running);
+      };
+    }
+    file_list_->Prepare(commands_->FileListCaption, commands_->FileListStatus);
+    file_list_->exec();
+  }
+
+  void Run(void (InstrumentCommands::*command)()) {
+    if (InstrumentCommands* c = Commands()) (c->*command)();
+  }
+
+ private:
+  TMainForm& form_;
+  std::unique_ptr<InstrumentCommands> commands_;
+  QPointer<TDateilisteForm> file_list_;
+};
+
+}  // namespace
+
+std::function<void()> InstrumentCommandHandler(TMainForm& form, QStringView id) {
+  TMainForm* f = &form;
+  const auto run = [f](void (InstrumentCommands::*command)()) {
+    return [f, command] { InstrumentMenu::Of(*f).Run(command); };
+  };
+  if (id == u"ToolButton2") {
+    return [f] {
+      f->ToolBar3->setVisible(!f->ToolBar3->isVisible());
+      if (f->ToolBar3->isVisible()) f->ToolBar3->raise();
+      f->ToolBar3Entered = false;
+    };
+  }
+  if (id == u"ToolButton7" || id == u"DateienaufKYVOverwalten1") {
+    return run(&InstrumentCommands::KYVOBtnClick);
+  }
+  if (id == u"DatumUhrzeitaufKYVOuebertragen1") {
+    return run(&InstrumentCommands::DatumUhrzeitaufKYVObertragen1Click);
+  }
+  return {};
+}
+
+}  // namespace dravik
