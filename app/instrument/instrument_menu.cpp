@@ -9,6 +9,7 @@
 #include "app/instrument/instrument_commands.h"
 #include "app/main_window/main_form.h"
 #include "app/main_window/result_grid_view.h"
+#include "masterdata/instrument_lists/edit_kyvo_modules_form.h"
 #include "platform/gui/balloon_box.h"
 #include "platform/gui/gui_main_window_services.h"
 #include "platform/prompt_service.h"
@@ -46,6 +47,7 @@ class InstrumentMenu : public QObject {
       }
     };
     w.show_file_list = [this] { ShowFileList(); };
+    w.edit_module_list = [this] { EditModuleList(); };
     w.show_measurement = [this] {
       form_.State().Berechne(false);
       form_.SetDisplay();
@@ -80,6 +82,18 @@ class InstrumentMenu : public QObject {
     file_list_->exec();
   }
 
+  void EditModuleList() {
+    if (!modules_) {
+      ModuleChooser choose;
+      if (form_.Seams.choose_module) {
+        choose = [this] { return form_.Seams.choose_module(); };
+      }
+      modules_ = new TEditKYVOModulesForm(form_.State(), *form_.TransForm(), form_.Comm1(),
+                                          std::move(choose), &form_);
+    }
+    modules_->exec();
+  }
+
   void Run(void (InstrumentCommands::*command)()) {
     if (InstrumentCommands* c = Commands()) (c->*command)();
   }
@@ -88,6 +102,7 @@ class InstrumentMenu : public QObject {
   TMainForm& form_;
   std::unique_ptr<InstrumentCommands> commands_;
   QPointer<TDateilisteForm> file_list_;
+  QPointer<TEditKYVOModulesForm> modules_;
 };
 
 }  // namespace
@@ -110,6 +125,7 @@ std::function<void()> InstrumentCommandHandler(TMainForm& form, QStringView id) 
   if (id == u"DatumUhrzeitaufKYVOuebertragen1") {
     return run(&InstrumentCommands::DatumUhrzeitaufKYVObertragen1Click);
   }
+  if (id == u"ToolButton6") return run(&InstrumentCommands::EditKYVOModulDataClick);
   return {};
 }
 
