@@ -302,20 +302,26 @@ void TDateilisteForm::Verzeichniserstellen1Click() {
         ask_text_ ? ask_text_(Text("CreateNewDir"), Text("DirName"), name) : std::nullopt;
     if (!answer) return;
     name = *answer;
-    QString made;
-    switch (FileListLogic::MakeFolder(SelectedFolder(), name, made)) {
-      case FileListLogic::NewFolder::Made:
-        SelectFolder(made);
-        QCoreApplication::processEvents();
-        return;
-      case FileListLogic::NewFolder::InvalidName:
-        services_.MessageDlg(Text("InvalidChars"), MsgDlgType::Error, mbOK);
-        break;
-      case FileListLogic::NewFolder::NotMade:
-        services_.MessageDlg(Text("DirNotCreated") + QDir::toNativeSeparators(made),
-                             MsgDlgType::Error, mbOK);
-        break;
+    if (!FileListLogic::ValidNewFolderName(name)) {
+      services_.MessageDlg(Text("InvalidChars"), MsgDlgType::Error, mbOK);
+      continue;
     }
+    // Made through the model, so that the tree knows the folder at once.
+    const QString parent = SelectedFolder();
+    QModelIndex made = folders_->mkdir(folders_->index(parent), name);
+    if (!made.isValid() && QFileInfo(AddBackslash(parent) + name).isDir()) {
+      made = folders_->index(AddBackslash(parent) + name);
+    }
+    if (!made.isValid()) {
+      services_.MessageDlg(
+          Text("DirNotCreated") + QDir::toNativeSeparators(AddBackslash(parent) + name),
+          MsgDlgType::Error, mbOK);
+      continue;
+    }
+    JamShellTree1->setCurrentIndex(made);
+    JamShellTree1->scrollTo(made);
+    QCoreApplication::processEvents();
+    return;
   }
 }
 

@@ -90,14 +90,8 @@ bool FileListLogic::ValidDirName(QStringView name) {
   return std::none_of(name.begin(), name.end(), [](QChar c) { return refused.contains(c); });
 }
 
-FileListLogic::NewFolder FileListLogic::MakeFolder(const QString& parent, const QString& name,
-                                                   QString& made) {
-  if (name.isEmpty() || name == u"." || name == u".." || !ValidDirName(name)) {
-    return NewFolder::InvalidName;
-  }
-  made = AddBackslash(parent) + name;
-  if (QFileInfo(made).isDir()) return NewFolder::Made;
-  return QDir(parent).mkdir(name) ? NewFolder::Made : NewFolder::NotMade;
+bool FileListLogic::ValidNewFolderName(const QString& name) {
+  return !name.isEmpty() && name != u"." && name != u".." && ValidDirName(name);
 }
 
 QString FileListLogic::FileNameOf(QStringView display) {

@@ -75,10 +75,8 @@ class FileListLogic {
   QString ProgressText(int percent);
   // Folder names: none of " * / : < > ? \ |.
   static bool ValidDirName(QStringView name);
-  // Makes the folder `name` below `parent` (its path into `made`). "", "." and ".." and
-  // names ValidDirName refuses are InvalidName; a folder the system does not make NotMade.
-  enum class NewFolder { Made, InvalidName, NotMade };
-  static NewFolder MakeFolder(const QString& parent, const QString& name, QString& made);
+  // A new folder's name: not "", "." or "..", and one ValidDirName takes.
+  static bool ValidNewFolderName(const QString& name);
   // The file name an entry's display text gives: ":" becomes "_", "." "-", and whatever no
   // folder name may hold (and control characters) "_".
   static QString FileNameOf(QStringView display);
