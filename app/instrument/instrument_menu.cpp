@@ -10,6 +10,7 @@
 #include "app/main_window/main_form.h"
 #include "app/main_window/result_grid_view.h"
 #include "masterdata/instrument_lists/edit_kyvo_modules_form.h"
+#include "masterdata/instrument_lists/edit_sensor_form.h"
 #include "platform/gui/balloon_box.h"
 #include "platform/gui/gui_main_window_services.h"
 #include "platform/prompt_service.h"
@@ -48,6 +49,7 @@ class InstrumentMenu : public QObject {
     };
     w.show_file_list = [this] { ShowFileList(); };
     w.edit_module_list = [this] { EditModuleList(); };
+    w.edit_sensor_list = [this](bool extended) { EditSensorList(extended); };
     w.show_measurement = [this] {
       form_.State().Berechne(false);
       form_.SetDisplay();
@@ -94,6 +96,18 @@ class InstrumentMenu : public QObject {
     modules_->exec();
   }
 
+  void EditSensorList(bool extended) {
+    QPointer<SensorListForm>& editor = extended ? sensors2_ : sensors_;
+    if (!editor) {
+      if (extended) {
+        editor = new TEditSensor2Form(form_.State(), *form_.TransForm(), form_.Comm1(), &form_);
+      } else {
+        editor = new TEditSensorForm(form_.State(), *form_.TransForm(), form_.Comm1(), &form_);
+      }
+    }
+    editor->exec();
+  }
+
   void Run(void (InstrumentCommands::*command)()) {
     if (InstrumentCommands* c = Commands()) (c->*command)();
   }
@@ -103,6 +117,8 @@ class InstrumentMenu : public QObject {
   std::unique_ptr<InstrumentCommands> commands_;
   QPointer<TDateilisteForm> file_list_;
   QPointer<TEditKYVOModulesForm> modules_;
+  QPointer<SensorListForm> sensors_;
+  QPointer<SensorListForm> sensors2_;
 };
 
 }  // namespace
@@ -124,6 +140,9 @@ std::function<void()> InstrumentCommandHandler(TMainForm& form, QStringView id) 
   }
   if (id == u"DatumUhrzeitaufKYVOuebertragen1") {
     return run(&InstrumentCommands::DatumUhrzeitaufKYVObertragen1Click);
+  }
+  if (id == u"ToolButton4" || id == u"KYVOSensordatenbankbearbeiten1") {
+    return run(&InstrumentCommands::KYVOSensorbibliothek1Click);
   }
   if (id == u"ToolButton6") return run(&InstrumentCommands::EditKYVOModulDataClick);
   return {};
