@@ -9,7 +9,10 @@
 #include "app/instrument/instrument_commands.h"
 #include "app/main_window/main_form.h"
 #include "app/main_window/result_grid_view.h"
+#include "masterdata/adress_db_form.h"
+#include "masterdata/customer_choosers.h"
 #include "masterdata/instrument_lists/edit_kyvo_modules_form.h"
+#include "masterdata/instrument_lists/edit_missions_form.h"
 #include "masterdata/instrument_lists/edit_sensor_form.h"
 #include "platform/gui/balloon_box.h"
 #include "platform/gui/gui_main_window_services.h"
@@ -23,7 +26,13 @@ namespace {
 // The instrument commands of one main window with their windows; a child of the window.
 class InstrumentMenu : public QObject {
  public:
-  explicit InstrumentMenu(TMainForm& form) : QObject(&form), form_(form) {}
+  explicit InstrumentMenu(TMainForm& form) : QObject(&form), form_(form) {
+    // The customer windows show the data module's tables, which end before the main window.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+      delete missions_;
+      choosers_.reset();
+    });
+  }
 
   static InstrumentMenu& Of(TMainForm& form) {
     if (auto* menu = form.findChild<InstrumentMenu*>(QString(), Qt::FindDirectChildrenOnly)) {
@@ -50,6 +59,7 @@ class InstrumentMenu : public QObject {
     w.show_file_list = [this] { ShowFileList(); };
     w.edit_module_list = [this] { EditModuleList(); };
     w.edit_sensor_list = [this](bool extended) { EditSensorList(extended); };
+    w.edit_missions = [this] { EditMissions(); };
     w.show_measurement = [this] {
       form_.State().Berechne(false);
       form_.SetDisplay();
@@ -108,6 +118,28 @@ class InstrumentMenu : public QObject {
     editor->exec();
   }
 
+  void EditMissions() {
+    if (!missions_) {
+      TDM1* dm = form_.DataModule();
+      if (dm != nullptr && !choosers_) {
+        choosers_ = std::make_unique<CustomerChoosers>(*dm, form_.Services(), &form_);
+      }
+      missions_ = new TEditMissionsForm(
+          form_.State(), *form_.TransForm(), form_.Comm1(), form_.Prompts(), dm, choosers_.get(),
+          [this] { ShowCustomerDatabase(); }, &form_);
+    }
+    missions_->exec();
+  }
+
+  // The customer database of the open/save family when it is there, else the customer window.
+  void ShowCustomerDatabase() {
+    if (form_.Seams.edit_customer_database) {
+      form_.Seams.edit_customer_database();
+    } else if (choosers_) {
+      if (TAdressDBForm* customers = choosers_->AdressDBForm()) customers->exec();
+    }
+  }
+
   void Run(void (InstrumentCommands::*command)()) {
     if (InstrumentCommands* c = Commands()) (c->*command)();
   }
@@ -119,6 +151,8 @@ class InstrumentMenu : public QObject {
   QPointer<TEditKYVOModulesForm> modules_;
   QPointer<SensorListForm> sensors_;
   QPointer<SensorListForm> sensors2_;
+  std::unique_ptr<CustomerChoosers> choosers_;
+  QPointer<TEditMissionsForm> missions_;
 };
 
 }  // namespace
@@ -144,6 +178,7 @@ std::function<void()> InstrumentCommandHandler(TMainForm& form, QStringView id) 
   if (id == u"ToolButton4" || id == u"KYVOSensordatenbankbearbeiten1") {
     return run(&InstrumentCommands::KYVOSensorbibliothek1Click);
   }
+  if (id == u"ToolButton11") return run(&InstrumentCommands::MissionsBtnClick);
   if (id == u"ToolButton6") return run(&InstrumentCommands::EditKYVOModulDataClick);
   return {};
 }

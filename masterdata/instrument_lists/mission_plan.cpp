@@ -14,11 +14,15 @@ const QByteArray kHeader = QByteArray("\x0FKYVO_Plan_V1\x0A\x0D", kHeaderSize);
 
 // Plant 100 and more must not sort under the next customer: the key is the three numbers.
 std::tuple<std::int32_t, std::int32_t, std::int32_t> Key(const MissionEntryType& e) {
-  return {e.KundenNr, e.AnlagenNr, e.TeilNr};
+  const std::int32_t customer = e.KundenNr;  // copied: the fields are packed
+  const std::int32_t plant = e.AnlagenNr;
+  const std::int32_t part = e.TeilNr;
+  return {customer, plant, part};
 }
 
 int Entries(const MissionDataType& plan) {
-  return std::clamp<int>(plan.TotalEntries, 0, kCapacity);
+  const std::int32_t total = plan.TotalEntries;
+  return std::clamp<int>(total, 0, kCapacity);
 }
 
 int CountNodes(const std::vector<Node>& nodes) {
