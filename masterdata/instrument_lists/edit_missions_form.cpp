@@ -126,10 +126,7 @@ TEditMissionsForm::TEditMissionsForm(MeasurementState& state, TTransForm& link,
   connect(OKBtn, &QPushButton::clicked, this, [this] {
     if (FormCloseQuery(true)) accept();
   });
-  connect(AbortBtn, &QPushButton::clicked, this, [this] {
-    FormCloseQuery(false);
-    reject();
-  });
+  connect(AbortBtn, &QPushButton::clicked, this, &QDialog::reject);
   connect(TreeView1, &QTreeWidget::currentItemChanged, this, [this] {
     if (!rendering_) SelectionChanged();
   });
@@ -492,9 +489,10 @@ bool TEditMissionsForm::FormCloseQuery(bool ok) {
   return true;
 }
 
-void TEditMissionsForm::closeEvent(QCloseEvent* event) {
+void TEditMissionsForm::reject() {
+  // Cancelled, closed or escaped: the plan in memory carries the edits all the same.
   FormCloseQuery(false);
-  QDialog::closeEvent(event);
+  QDialog::reject();
 }
 
 }  // namespace dravik

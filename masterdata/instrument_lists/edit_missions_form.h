@@ -65,9 +65,11 @@ class TEditMissionsForm : public QDialog {
   QPushButton* DelEntryBtn = nullptr;
   QMenu* PopupMenu1 = nullptr;
 
+ public slots:
+  void reject() override;
+
  protected:
   void showEvent(QShowEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
 
  private:

@@ -61,7 +61,7 @@ TEST_F(MissionEditorTest, ThePlanIsShownAndPlantsMoveToTheEndOfTheirCustomer) {
   form.DropOnto({0});
   EXPECT_EQ(services.messages.at(0).text, "Destination node is the same as the source node");
   form.grab().save(QStringLiteral("/tmp/i16-missions.png"));
-  EXPECT_TRUE(form.FormCloseQuery(false));
+  form.reject();  // cancelled: the plan keeps the edits all the same
   EXPECT_EQ(state.MissionData.Dat[1].Name.Bytes(), "Halle");
 }
 
