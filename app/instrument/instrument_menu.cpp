@@ -35,8 +35,8 @@ class InstrumentMenu : public QObject {
   }
 
   static InstrumentMenu& Of(TMainForm& form) {
-    if (auto* menu = form.findChild<InstrumentMenu*>(QString(), Qt::FindDirectChildrenOnly)) {
-      return *menu;
+    for (QObject* child : form.children()) {
+      if (auto* menu = dynamic_cast<InstrumentMenu*>(child)) return *menu;
     }
     return *new InstrumentMenu(form);
   }
