@@ -3,12 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QDir>
+#include <QListWidget>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
+#include "app/instrument/dateiliste_form.h"
 #include "app/main_window/main_form.h"
 #include "masterdata/data_module.h"
 #include "platform/clock.h"
@@ -82,6 +88,36 @@ TEST_F(InstrumentMenuTest, TheCommandsReachTheInstrument) {
   EXPECT_FALSE(form->ToolBar3->isVisible());
   EXPECT_FALSE(form->Comm1().Connected());
   EXPECT_TRUE(prompts.ScriptUsedUp());
+}
+
+TEST_F(InstrumentMenuTest, TheFileListWindowFetchesAndDeletesFromTheMainWindow) {
+  sim.StoreMeasurement(sim.Sweep(), 0xAB88, 0x4650);
+  sim.StoreMeasurement(sim.Sweep(), 0xAB88, 0x4651);
+  ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("docs"))));
+  bool shown = false;
+  // The window is modal: act in it once it is up (the link's waits run events before).
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, form.get(), [&] {
+    auto* window = qobject_cast<TDateilisteForm*>(QApplication::activeModalWidget());
+    if (window == nullptr || !window->isVisible()) return;
+    poll.stop();
+    shown = true;
+    EXPECT_EQ(window->ListBox1->count(), 2);
+    window->ListBox1->selectAll();
+    window->sCheckBox1->setChecked(true);
+    window->grab().save(QStringLiteral("/tmp/i16-main-file-list.png"));
+    window->RetrieveFilesBtn->click();
+  });
+  poll.start(20);
+  prompts.AnswerMessage(mrYes, QStringLiteral(u"gelöscht werden sollen"));
+  InstrumentCommandHandler(*form, u"DateienaufKYVOverwalten1")();
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(sim.State().files.empty());
+  const QDir series(dir.filePath(QStringLiteral("docs/Messreihe1")));
+  EXPECT_EQ(series.entryList({QStringLiteral("*.SUI")}).size(), 2);
+  EXPECT_TRUE(form->State().DataIsAssigned);
+  EXPECT_EQ(form->State().CurrentFileName,
+            series.filePath(QStringLiteral("24-03-2020  10_00_02.SUI")));
 }
 
 }  // namespace
