@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -22,14 +23,27 @@ namespace {
 // Columns of the extended grid; the plain one has name, calibration and cell type.
 enum Column { kName, kCalibration, kDate, kCellType, kProbe, kCoefficient };
 
-// Drop-down lists for the cell type and the probe; text for the rest.
+// Drop-down lists for the cell type and the probe, a date editor for the calibration date;
+// text for the rest.
 class ChoiceDelegate : public QStyledItemDelegate {
  public:
-  ChoiceDelegate(int cell_column, int probe_column, QObject* parent)
-      : QStyledItemDelegate(parent), cell_column_(cell_column), probe_column_(probe_column) {}
+  ChoiceDelegate(int cell_column, int probe_column, int date_column, const QLocale* locale,
+                 QObject* parent)
+      : QStyledItemDelegate(parent),
+        cell_column_(cell_column),
+        probe_column_(probe_column),
+        date_column_(date_column),
+        locale_(locale) {}
 
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                         const QModelIndex& index) const override {
+    if (index.column() == date_column_) {
+      auto* edit = new QDateEdit(parent);
+      edit->setDisplayFormat(sensor_list::DateFormat(*locale_));
+      edit->setCalendarPopup(true);
+      edit->setMinimumDate(QDate(1900, 1, 1));
+      return edit;
+    }
     QStringList items;
     if (index.column() == cell_column_) {
       for (std::string_view name : ZellTypNamen)
@@ -49,6 +63,12 @@ class ChoiceDelegate : public QStyledItemDelegate {
       box->setCurrentText(index.data().toString());
       return;
     }
+    if (auto* edit = qobject_cast<QDateEdit*>(editor)) {
+      const QDate date =
+          locale_->toDate(index.data().toString(), sensor_list::DateFormat(*locale_));
+      edit->setDate(date.isValid() ? date : QDate(1900, 1, 1));
+      return;
+    }
     QStyledItemDelegate::setEditorData(editor, index);
   }
   void setModelData(QWidget* editor, QAbstractItemModel* model,
@@ -57,12 +77,18 @@ class ChoiceDelegate : public QStyledItemDelegate {
       model->setData(index, box->currentText());
       return;
     }
+    if (auto* edit = qobject_cast<QDateEdit*>(editor)) {
+      model->setData(index, locale_->toString(edit->date(), sensor_list::DateFormat(*locale_)));
+      return;
+    }
     QStyledItemDelegate::setModelData(editor, model, index);
   }
 
  private:
   int cell_column_;
   int probe_column_;
+  int date_column_;
+  const QLocale* locale_;
 };
 }  // namespace
 
@@ -73,8 +99,8 @@ SensorListForm::SensorListForm(bool extended, MeasurementState& state, TTransFor
   resize(extended ? 760 : 480, 360);
   Label1 = new QLabel(this);
   StringGrid1 = new QTableWidget(1, extended ? 6 : 3, this);
-  StringGrid1->setItemDelegate(
-      new ChoiceDelegate(extended ? kCellType : 2, extended ? kProbe : -1, StringGrid1));
+  StringGrid1->setItemDelegate(new ChoiceDelegate(extended ? kCellType : 2, extended ? kProbe : -1,
+                                                  extended ? kDate : -1, &GridLocale, StringGrid1));
   StringGrid1->horizontalHeader()->setStretchLastSection(true);
   if (extended) {
     for (int c = 1; c < 6; ++c)

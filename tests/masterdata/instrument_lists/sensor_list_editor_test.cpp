@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateEdit>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -146,6 +147,20 @@ TEST_F(SensorEditorTest, TheListGoesToTheInstrumentAndComesBack) {
   EXPECT_EQ(back.SensorKalibDate[0].Bytes(), "12.03.2019");
   form.FormShow();
   EXPECT_EQ(form.StringGrid1->item(1, 4)->text(), "Pt100");
+}
+
+TEST_F(SensorEditorTest, TheDateCellIsEditedWithADateEditor) {
+  form.show();
+  QAbstractItemDelegate* delegate = form.StringGrid1->itemDelegate();
+  const QModelIndex cell = form.StringGrid1->model()->index(0, 2);
+  std::unique_ptr<QWidget> editor(delegate->createEditor(form.StringGrid1, {}, cell));
+  auto* date = qobject_cast<QDateEdit*>(editor.get());
+  ASSERT_NE(date, nullptr);
+  delegate->setEditorData(date, cell);
+  EXPECT_EQ(date->date(), QDate(2019, 3, 12));
+  date->setDate(QDate(2022, 5, 4));
+  delegate->setModelData(date, form.StringGrid1->model(), cell);
+  EXPECT_EQ(form.StringGrid1->item(0, 2)->text(), "04.05.2022");
 }
 
 TEST_F(SensorEditorTest, AnInvalidValueKeepsTheWindowOpenAndSendsNothing) {
