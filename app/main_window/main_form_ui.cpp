@@ -18,11 +18,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/instrument/instrument_menu.h"
 #include "app/main_window/diagram_rules.h"
 #include "app/main_window/file_name_label.h"
 #include "app/main_window/main_form.h"
-
-#include "app/instrument/instrument_menu.h"
 #include "app/main_window/result_grid_view.h"
 #include "measurement/number_format.h"
 #include "platform/gui/balloon_box.h"
