@@ -25,6 +25,7 @@ constexpr int kAnswerAgain = mrNone;
 void ResetSensorKeepModule(ModulSensorTyp& s) {
   const ModulRecTyp module = s.Modul;
   ResetModSens(s);
+  s.SensorKalDat.Clear();
   s.Modul = module;
 }
 }  // namespace

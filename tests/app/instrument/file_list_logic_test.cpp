@@ -29,6 +29,7 @@ class FileListLogicTest : public LinkTest {
     m.DatumDerMessung.Assign("old date");
     m.ModSens.SensorName.Assign("Old sensor");
     m.ModSens.SensorKalFakt = 55;
+    m.ModSens.SensorKalDat.Assign("01.02.2003");
     m.ModsSer = 7;
     m.UmgebTemperatur = 33;
   }
@@ -128,6 +129,7 @@ TEST_P(FetchByFirmware, SavesEveryMarkedMeasurementAsItWasTaken) {
   EXPECT_EQ(+r.ModsSer, 1);
   EXPECT_NE(r.ModSens.SensorName.Bytes(), "Old sensor");
   EXPECT_NE(+r.ModSens.SensorKalFakt, 55.0);
+  EXPECT_NE(r.ModSens.SensorKalDat.Bytes(), "01.02.2003");
   // The state shows the last file fetched.
   EXPECT_EQ(state.CurrentFileName, logic.SavedFiles[1]);
 }
