@@ -202,9 +202,16 @@ void TDateilisteForm::Prepare(const QString& caption, const QString& status) {
 
 void TDateilisteForm::FillList() {
   filling_ = true;
-  ListBox1->clear();
-  for (const FileListRow& row : logic_.Entries) {
-    auto* item = new QListWidgetItem(row.display, ListBox1);
+  // During a retrieval only the marks change: the items stay.
+  if (ListBox1->count() != static_cast<int>(logic_.Entries.size())) {
+    ListBox1->clear();
+    for (const FileListRow& row : logic_.Entries)
+      new QListWidgetItem(row.display, ListBox1);
+  }
+  for (int k = 0; k < ListBox1->count(); ++k) {
+    const FileListRow& row = logic_.Entries[static_cast<std::size_t>(k)];
+    QListWidgetItem* item = ListBox1->item(k);
+    if (item->text() != row.display) item->setText(row.display);
     item->setSelected(row.marked);
   }
   filling_ = false;
