@@ -134,6 +134,12 @@ TEST_F(ModuleEditorTest, TheGridShowsTheListAndAddingStopsAt36) {
             QStringLiteral(u"Maximale Zahl der Moduleinträge erreicht!"));
   EXPECT_EQ(form.StringGrid1->item(35, 1)->text(), "36");
   form.grab().save(QStringLiteral("/tmp/i16-modules.png"));
+
+  // A shorter list later shows no rows of the longer one.
+  state.KYVOModulDaten = ListOf(2);
+  form.FormShow();
+  EXPECT_EQ(form.StringGrid1->item(1, 1)->text(), "2");
+  EXPECT_EQ(form.StringGrid1->item(2, 1), nullptr);
 }
 
 TEST_F(ModuleEditorTest, AddingIsOffWithoutTheModuleDatabase) {
