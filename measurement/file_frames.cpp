@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "measurement/ascii_ansi.h"
+#include "measurement/byte_cursor.h"
 #include "measurement/byte_fields.h"
 #include "measurement/util.h"
 
@@ -160,6 +161,46 @@ std::string_view FileRecordName(std::string_view frame, bool current_record) {
   const std::size_t at = FileRecordFrameLength(current_record) - 8 - 12;
   const std::size_t length = std::min<std::size_t>(static_cast<std::uint8_t>(frame[at]), 11);
   return TrimControlAndBlanks(frame.substr(at + 1, length));
+}
+
+}  // namespace dravik
+
+namespace dravik {
+
+// ---- Raw measurement file ("RF") ------------------------------------------------------------
+
+std::uint8_t CurveFileRF(std::string_view file, MessDatenTyp02& Data, ShortString<14>& SerienNr) {
+  if (file.size() < 4) return 1;
+  const std::size_t n = WordAt(file, 2);
+  if (n > static_cast<std::size_t>(kMaxPointIndex) || file.size() < CurveFileRFLength(n, false)) {
+    return 1;
+  }
+  const bool extended =
+      WordAt(file, 0) >= kCurveFileRFExtendedSize && file.size() >= CurveFileRFLength(n, true);
+
+  ByteCursor in(file.substr(4));
+  Data.AnzDaten = static_cast<std::uint16_t>(n);
+  const auto sensor = static_cast<float>(in.Read48());
+  Data.SensTemperatur = sensor;
+  Data.ModTemperatur = sensor > kTemperatureLimit ? sensor : kNoTemperature;
+  const auto irradiance = static_cast<float>(in.Read48());
+  Data.Strahlung = irradiance < 0 ? 0.0f : irradiance;
+  Data.StrahlVor = static_cast<float>(in.Read48());
+  Data.StrahlNach = static_cast<float>(in.Read48());
+  Data.StrahlungSchwankt = in.Read<std::uint16_t>() != 0 ? 1 : 0;
+  for (std::size_t i = 0; i <= n; ++i)
+    Data.Wert_U[i] = static_cast<float>(in.Read48());
+  for (std::size_t i = 0; i <= n; ++i)
+    Data.Wert_I[i] = static_cast<float>(in.Read48());
+  const std::size_t tail = 42 + 12 * n;
+  Data.ModSens.ObjectNumber = WordAt(file, tail);
+  Data.ModSens.SensorName = ShortStringAt<20>(file, tail + 3);
+  if (extended) {
+    Data.ModSens.SensorKalFakt = ValueAt<float>(file, tail + 24);
+    Data.ModSens.SensorTyp.Assign(CellTypeName(static_cast<std::uint8_t>(file[tail + 28])));
+    SerienNr = ShortStringAt<14>(file, tail + 29);
+  }
+  return 0;
 }
 
 }  // namespace dravik

@@ -66,3 +66,23 @@ std::string_view FileRecordName(std::string_view frame, bool current_record);
 std::uint16_t FrameLengthWord(std::string_view frame);
 
 }  // namespace dravik
+
+namespace dravik {
+
+// ---- Raw measurement file of firmware below 1.98 ("RF") ------------------------------------
+
+// Length word, last point index n, sensor temperature and three irradiances (Real48), the
+// fluctuation word, n + 1 voltages and n + 1 currents (Real48), object number, one unused
+// byte, sensor name (capacity 20); from a length word of 1265 on also the sensor's
+// calibration (Single), its cell type index and the instrument's serial number (capacity 14).
+inline constexpr std::size_t CurveFileRFLength(std::size_t n, bool extended) {
+  return 66 + 12 * n + (extended ? 20 : 0);
+}
+inline constexpr std::uint16_t kCurveFileRFExtendedSize = 1265;
+
+// Takes a file as "RF" delivers it (length word first) apart into `Data`, which the caller has
+// cleared, and the serial number it carries into `SerienNr`. 0 done; 1 when the point index
+// is above what a record holds or the file is shorter than its layout, with nothing changed.
+std::uint8_t CurveFileRF(std::string_view file, MessDatenTyp02& Data, ShortString<14>& SerienNr);
+
+}  // namespace dravik

@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 #include <utility>
 
+#include "app/instrument/instrument_menu.h"
 #include "app/main_window/diagram_rules.h"
 #include "app/main_window/file_name_label.h"
 #include "app/main_window/main_form.h"
@@ -163,7 +164,8 @@ void TMainForm::BuildUi() {
                                                                      {"ToolButton6", "module_list"},
                                                                      {"ToolButton11", "missions"}};
   for (const auto& [id, icon] : instrument_commands) {
-    QAction* a = Command(ToolBar3, QString::fromLatin1(id));
+    const QString command = QString::fromLatin1(id);
+    QAction* a = Command(ToolBar3, command, InstrumentCommandHandler(*this, command));
     a->setIcon(ToolBarIcon(icon));
     ToolBar3->addAction(a);
   }
@@ -205,9 +207,11 @@ void TMainForm::BuildMenus() {
   QMenu* kyvo = menu("KYVO1");
   kyvo->addAction(Command(kyvo, QStringLiteral("MessungaufKYVOstarten1")));
   kyvo->addSeparator();
-  kyvo->addAction(Command(kyvo, QStringLiteral("DateienaufKYVOverwalten1")));
-  kyvo->addAction(Command(kyvo, QStringLiteral("DatumUhrzeitaufKYVOuebertragen1")));
-  kyvo->addAction(Command(kyvo, QStringLiteral("KYVOSensordatenbankbearbeiten1")));
+  for (const char* id : {"DateienaufKYVOverwalten1", "DatumUhrzeitaufKYVOuebertragen1",
+                         "KYVOSensordatenbankbearbeiten1"}) {
+    const QString command = QString::fromLatin1(id);
+    kyvo->addAction(Command(kyvo, command, InstrumentCommandHandler(*this, command)));
+  }
   kyvo->addAction(Command(kyvo, QStringLiteral("Dauermessung1")));
 
   QMenu* extras = menu("Extras1");
@@ -241,7 +245,8 @@ void TMainForm::BuildToolBars() {
   Caption(ToolBar1, QStringLiteral("ToolBar1"));
   ToolBar1->setMovable(false);
   ToolBar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-  QAction* kyvo = icon_action(ToolBar1, "ToolButton2", "kyvo");
+  QAction* kyvo =
+      icon_action(ToolBar1, "ToolButton2", "kyvo", InstrumentCommandHandler(*this, u"ToolButton2"));
   if (QToolButton* b = ToolButtonFor(ToolBar1, kyvo)) {
     b->setPopupMode(QToolButton::MenuButtonPopup);
     b->setMenu(new QMenu(b));

@@ -293,3 +293,76 @@ TEST(SensorLibrary, OldestPayloadRepeatsTheFirstByteOfTheFirstFactor) {
 
 }  // namespace
 }  // namespace dravik::testing
+
+namespace dravik::testing {
+namespace {
+
+// ---- Raw measurement file ("RF") ------------------------------------------------------------
+
+// Two points (n = 1): 25 degC, -5 W/m2 (stored as 0), 850 and 8 W/m2 before and after,
+// fluctuating, U 0 and 40 V, I 8 and 0 A, object 3, sensor "Cell", calibration 80, "poly",
+// serial "KYVO-1".
+std::string CurveFileFixture(const char* size_word, const char* point_index = "0100") {
+  return Hex(size_word) + Hex(point_index) +
+         Hex("850000000048 8300000000A0 8A0000008054 840000000000 0100"
+             "000000000000 860000000020 840000000000 000000000000"
+             "0300 00 0443656c6c"
+             "00000000000000000000000000000000"
+             "0000A042 01 064b59564f2d310000000000000000");
+}
+
+TEST(CurveFileRF, TakesTheFileApartAndItsExtensionFromSize1265) {
+  struct Case {
+    const char* size_word;
+    std::size_t keep;  // bytes of the file that arrive
+    bool extension;
+  };
+  for (const Case& c : {Case{"F104", 98, true}, Case{"F004", 98, false}, Case{"F104", 78, false}}) {
+    SCOPED_TRACE(c.size_word + std::to_string(c.keep));
+    MessDatenTyp02 r{};
+    r.ModSens.SensorKalFakt = 55;
+    r.ModSens.SensorTyp.Assign("mono");
+    ShortString<14> serial;
+    serial.Assign("before");
+    const std::string file = CurveFileFixture(c.size_word).substr(0, c.keep);
+    ASSERT_EQ(CurveFileRF(file, r, serial), 0);
+    EXPECT_EQ(+r.AnzDaten, 1);
+    EXPECT_FLOAT_EQ(+r.SensTemperatur, 25.0f);
+    EXPECT_FLOAT_EQ(+r.ModTemperatur, 25.0f);
+    EXPECT_FLOAT_EQ(+r.Strahlung, 0.0f);
+    EXPECT_FLOAT_EQ(+r.StrahlVor, 850.0f);
+    EXPECT_FLOAT_EQ(+r.StrahlNach, 8.0f);
+    EXPECT_EQ(+r.StrahlungSchwankt, 1);
+    EXPECT_FLOAT_EQ(+r.Wert_U[1], 40.0f);
+    EXPECT_FLOAT_EQ(+r.Wert_I[0], 8.0f);
+    EXPECT_EQ(+r.ModSens.ObjectNumber, 3);
+    EXPECT_EQ(r.ModSens.SensorName.Bytes(), "Cell");
+    EXPECT_EQ(+r.ModSens.SensorKalFakt, c.extension ? 80.0 : 55.0);
+    EXPECT_EQ(r.ModSens.SensorTyp.Bytes(), c.extension ? "poly" : "mono");
+    EXPECT_EQ(serial.Bytes(), c.extension ? "KYVO-1" : "before");
+  }
+}
+
+TEST(CurveFileRF, TooManyPointsOrTooFewBytesFailWithNothingChanged) {
+  for (const std::string& file : {CurveFileFixture("F104", "FB00"),
+                                  CurveFileFixture("F104").substr(0, 77), std::string("\x02", 1)}) {
+    MessDatenTyp02 r{};
+    r.AnzDaten = 9;
+    ShortString<14> serial;
+    EXPECT_EQ(CurveFileRF(file, r, serial), 1);
+    EXPECT_EQ(+r.AnzDaten, 9);
+  }
+}
+
+TEST(CurveFileRF, ASensorNotMeasuredLeavesTheModuleNotMeasured) {
+  std::string file = CurveFileFixture("F104");
+  const Real48Bytes minus60 = DoubleToReal48(-60);
+  std::memcpy(file.data() + 4, minus60.data(), 6);
+  MessDatenTyp02 r{};
+  ShortString<14> serial;
+  ASSERT_EQ(CurveFileRF(file, r, serial), 0);
+  EXPECT_FLOAT_EQ(+r.ModTemperatur, kNoTemperature);
+}
+
+}  // namespace
+}  // namespace dravik::testing

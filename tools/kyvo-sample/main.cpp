@@ -49,6 +49,7 @@ int main(int argc, char** argv) {
   instrument.meteo.module_temperature = 47.5;
   instrument.meteo.sensor_temperature = 44.0;
   instrument.meteo.ambient_temperature = 24.5;
+  instrument.clock_text = "";  // the sample's settings record carries no clock
   QString date = QStringLiteral("14.06.23 12:42");
   for (qsizetype k = 1; k + 1 < args.size(); k += 2) {
     const QString& option = args[k];

@@ -159,7 +159,16 @@ void Simulator::RegisterFileCommands() {
 
   AddCommand("RF", [](Simulator& s, const Command& c) {
     const auto it = s.State().data_files.find(Upper(c.params));
-    if (it != s.State().data_files.end()) s.Reply(FileContentFrame(it->second, LengthWordFault(s)));
+    if (it != s.State().data_files.end()) {
+      s.Reply(FileContentFrame(it->second, LengthWordFault(s)));
+      return;
+    }
+    // Below firmware 1.98 the stored measurements are fetched as raw files.
+    const Measurement* m = s.FindFile(c.params);
+    if (m != nullptr && dravik::CompareFirmware(s.State().firmware, "1.98") < 0) {
+      s.Reply(
+          FileContentFrame(CurveFileRFContent(*m, s.State().serial_number), LengthWordFault(s)));
+    }
   });
 
   AddCommand("DF", [](Simulator& s, const Command& c) {

@@ -3,7 +3,8 @@
 //
 //   kyvo-sim [--link PATH] [--pace] [--firmware TEXT] [--settings-length 217|191|167|139]
 //            [--serial TEXT] [--sweep-ms N] [--points N] [--irradiance W] [--module-temp C]
-//            [--sensor-temp C] [--series N] [--parallel N] [--files N] [--no-crc]
+//            [--sensor-temp C] [--series N] [--parallel N] [--files N] [--clock-offset S]
+//            [--no-crc]
 //            [--fault CMD:KIND[:TIMES]]... [--quiet]
 #include <algorithm>
 #include <csignal>
@@ -39,6 +40,7 @@ const char* const kUsage =
     "  --sensor-temp C         sensor temperature in degC (default 25)\n"
     "  --series N, --parallel N  modules in series, strings in parallel\n"
     "  --files N               keep N stored measurements (one a day from 24 March 2020)\n"
+    "  --clock-offset S        the instrument's clock runs S seconds ahead of the PC's\n"
     "  --no-crc                an older instrument: no \"CR;\", uploads without CRC trailer\n"
     "  --fault CMD:KIND[:TIMES]  make the next TIMES (default 1) replies to CMD go wrong;\n"
     "                          KIND: silence, cut-off, slow, stall, late, wrong-start,\n"
@@ -152,6 +154,8 @@ int main(int argc, char** argv) {
       state.array.parallel = std::max(1, std::atoi(value().c_str()));
     } else if (opt == "--files") {
       stored_files = std::clamp(std::atoi(value().c_str()), 0, 999);
+    } else if (opt == "--clock-offset") {
+      state.clock_offset_s = std::atoll(value().c_str());
     } else if (opt == "--no-crc") {
       state.crc_capable = false;
     } else if (opt == "--fault") {
@@ -172,8 +176,18 @@ int main(int argc, char** argv) {
     m.customer = "M\x81ller Solar";  // "Müller" in the instrument's code page
     m.plant = "Dach Nord";
     m.part = "String " + std::to_string(k + 1);
-    sim.StoreMeasurement(std::move(m), static_cast<std::uint16_t>(43912 + k),
-                         static_cast<std::uint16_t>(18000 + 30 * k));
+    const auto day = static_cast<std::uint16_t>(43912 + k);
+    const auto time2s = static_cast<std::uint16_t>(18000 + 30 * k);
+    if (sim.State().firmware == "?") {
+      // The oldest instruments list "codes (NAME)" and load by NAME.
+      char name[32];
+      std::snprintf(name, sizeof name, "%04X%04X(M%03d)", day, time2s, k + 1);
+      m.day = day;
+      m.time2s = time2s;
+      sim.StoreFile(name, std::move(m));
+    } else {
+      sim.StoreMeasurement(std::move(m), day, time2s);
+    }
   }
   for (const std::string& f : faults) {
     if (!ParseFault(f, sim)) {

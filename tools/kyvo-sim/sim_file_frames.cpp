@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "measurement/file_frames.h"
 #include "measurement/firmware_gates.h"
 
 namespace kyvo_sim {
@@ -148,6 +149,30 @@ std::string FileContentFrame(std::string_view bytes, std::optional<int> length_w
   std::string out;
   PutWord(out, static_cast<std::uint16_t>(length_word.value_or(static_cast<int>(bytes.size()))));
   out += bytes;
+  return out;
+}
+
+std::string CurveFileRFContent(const Measurement& m, std::string_view serial_number) {
+  const std::vector<Point> points = FramePoints(m, std::nullopt);
+  std::string out;
+  PutWord(out, static_cast<std::uint16_t>(points.empty() ? 0 : points.size() - 1));
+  PutReal48(out, m.meteo.sensor_temperature);
+  PutReal48(out, m.meteo.irradiance);
+  PutReal48(out, m.meteo.irradiance_before);
+  PutReal48(out, m.meteo.irradiance_after);
+  PutWord(out, m.meteo.fluctuating ? 1 : 0);
+  for (const Point& p : points)
+    PutReal48(out, p.u);
+  for (const Point& p : points)
+    PutReal48(out, p.i);
+  PutWord(out, m.sensor.object_number);
+  PutByte(out, 0);
+  PutShortString(out, m.sensor.name, 20);
+  PutSingle(out, static_cast<float>(m.sensor.calibration));
+  PutByte(out, m.sensor.cell_type);
+  PutShortString(out, serial_number, 14);
+  if (out.size() < dravik::kCurveFileRFExtendedSize)
+    out.resize(dravik::kCurveFileRFExtendedSize, '\0');
   return out;
 }
 

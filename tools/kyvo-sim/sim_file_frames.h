@@ -33,6 +33,12 @@ std::string FileRecordFrame(const dravik::MessDatenTyp02& record, bool current_l
 // "RF" / "GS": the length modulo 65536 as a word, then the bytes.
 std::string FileContentFrame(std::string_view bytes, std::optional<int> length_word = {});
 
+// A stored measurement as instruments below firmware 1.98 keep it, the content that "RF"
+// sends after its length word: point index, Real48 meteo values and points, object number,
+// sensor name, and the sensor's calibration, cell type and the serial number, padded to
+// the 1265 bytes of that layout.
+std::string CurveFileRFContent(const Measurement& m, std::string_view serial_number);
+
 // "RO;" / "RO01;": the sensor library in the layout of `firmware`.
 std::string SensorLibraryReply(const dravik::SensorDataType& library, std::string_view firmware);
 

@@ -1,5 +1,7 @@
 #include "tools/kyvo-sim/simulator.h"
 
+#include <QDateTime>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -243,6 +245,27 @@ void Simulator::AddLog(std::string command, std::string raw) {
   if (log_sink_) log_sink_(log_.back());
 }
 
+// ---- Clock -----------------------------------------------------------------------------
+
+namespace {
+std::int64_t LocalSeconds(const QDateTime& t) {
+  QDateTime utc = t;
+  utc.setTimeSpec(Qt::UTC);
+  return utc.toSecsSinceEpoch();
+}
+
+std::int64_t PcSeconds(const InstrumentState& st) {
+  return st.pc_time_s ? st.pc_time_s() : LocalSeconds(QDateTime::currentDateTime());
+}
+}  // namespace
+
+std::string Simulator::ClockText() const {
+  if (state_.clock_text) return *state_.clock_text;
+  const QDateTime t =
+      QDateTime::fromSecsSinceEpoch(PcSeconds(state_) + state_.clock_offset_s, Qt::UTC);
+  return t.toString(QStringLiteral("dd.MM.yy HH:mm")).toStdString();
+}
+
 // ---- Settings record ----------------------------------------------------------------------
 
 std::string Simulator::SettingsReply() const {
@@ -281,7 +304,7 @@ dravik::GeraeteDatenTyp Simulator::SettingsRecord() const {
   r.KalFakt.OffsStrahl = 0.5f;
   r.KalFakt.FaktStrahl = 1.0f;
   r.GeraeteTyp = 1;
-  r.PC_Datum.Assign(state_.clock_set.value_or(""));
+  r.PC_Datum.Assign(ClockText());
   r.Firmware.Assign(state_.firmware);
   r.SerienNr.Assign(state_.serial_number);
   r.KalibDate.Assign("15.01.2024");
@@ -305,6 +328,11 @@ void Simulator::RegisterMeasuringCommands() {
     if (c.params.size() == 14 && std::all_of(c.params.begin(), c.params.end(),
                                              [](char ch) { return ch >= '0' && ch <= '9'; })) {
       s.State().clock_set = c.params;
+      const QDateTime set = QDateTime::fromString(QString::fromLatin1(c.params.c_str()),
+                                                  QStringLiteral("ddMMyyyyHHmmss"));
+      if (set.isValid()) {
+        s.State().clock_offset_s = LocalSeconds(set) - PcSeconds(s.State());
+      }
     }
   });
 

@@ -95,7 +95,13 @@ struct InstrumentState {
   dravik::SensorDataType sensor_library = DefaultSensorLibrary();
   std::string last_sensor_upload;        // the payload of the last "GO"
   std::optional<std::string> clock_set;  // the 14 digits of the last "SD"
-  std::uint8_t voltage_range = 4;        // of the last "SM"
+  // The instrument's clock runs this many seconds ahead of the PC's ("SD" sets it); its
+  // settings record shows it as "dd.mm.yy hh:mm".
+  std::int64_t clock_offset_s = 0;
+  // The PC's local time as seconds since 1970 without zone; none: the system's.
+  std::function<std::int64_t()> pc_time_s;
+  std::optional<std::string> clock_text;  // shown instead of the clock (a damaged one)
+  std::uint8_t voltage_range = 4;         // of the last "SM"
   std::uint8_t current_range = 4;
 };
 
@@ -247,6 +253,9 @@ class Simulator {
   // The fault of the command being handled, if one was injected.
   const Fault* ActiveFault() const { return active_fault_ ? &*active_fault_ : nullptr; }
   std::int64_t Now() const { return now_us_; }
+
+  // The instrument's clock as its settings record shows it, "dd.mm.yy hh:mm".
+  std::string ClockText() const;
 
   // The settings record as this instrument's generation sends it.
   std::string SettingsReply() const;
