@@ -14,6 +14,7 @@
 #include "masterdata/instrument_lists/edit_kyvo_modules_form.h"
 #include "masterdata/instrument_lists/edit_missions_form.h"
 #include "masterdata/instrument_lists/edit_sensor_form.h"
+#include "masterdata/wait_form.h"
 #include "platform/gui/balloon_box.h"
 #include "platform/gui/gui_main_window_services.h"
 #include "platform/prompt_service.h"
@@ -98,7 +99,12 @@ class InstrumentMenu : public QObject {
     if (!modules_) {
       ModuleChooser choose;
       if (form_.Seams.choose_module) {
-        choose = [this] { return form_.Seams.choose_module(); };
+        choose = [this] {
+          TWaitForm::ShowNow(&form_);
+          std::optional<ChosenModule> chosen = form_.Seams.choose_module();
+          TWaitForm::HideIfShown();  // also when the chooser never came up
+          return chosen;
+        };
       }
       modules_ = new TEditKYVOModulesForm(form_.State(), *form_.TransForm(), form_.Comm1(),
                                           std::move(choose), &form_);
