@@ -113,6 +113,10 @@ class TMainForm : public QMainWindow {
   void sp_XYPlot1Exit();
   void sp_XYPlot1Enter();
 
+  // ---- Measuring ----
+  // Opens the measurement dialog (Seams.open_measurement_dialog).
+  void Dauermessung1Click();
+
   // ---- Lifecycle ----
   void FormShow();      // the first showing
   void FormActivate();  // the first activation; later ones do nothing

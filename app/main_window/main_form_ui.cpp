@@ -100,7 +100,9 @@ void TMainForm::BuildUi() {
   ToolBar3->setAutoFillBackground(true);
   for (const char* id :
        {"ToolButton7", "ToolButton9", "ToolButton4", "ToolButton6", "ToolButton11"}) {
-    ToolBar3->addAction(Command(ToolBar3, QString::fromLatin1(id)));
+    std::function<void()> handler;
+    if (qstrcmp(id, "ToolButton9") == 0) handler = [this] { Dauermessung1Click(); };
+    ToolBar3->addAction(Command(ToolBar3, QString::fromLatin1(id), std::move(handler)));
   }
   ToolBar3->adjustSize();
   ToolBar3->hide();
@@ -143,7 +145,7 @@ void TMainForm::BuildMenus() {
   kyvo->addAction(Command(kyvo, QStringLiteral("DateienaufKYVOverwalten1")));
   kyvo->addAction(Command(kyvo, QStringLiteral("DatumUhrzeitaufKYVOuebertragen1")));
   kyvo->addAction(Command(kyvo, QStringLiteral("KYVOSensordatenbankbearbeiten1")));
-  kyvo->addAction(Command(kyvo, QStringLiteral("Dauermessung1")));
+  kyvo->addAction(Command(kyvo, QStringLiteral("Dauermessung1"), [this] { Dauermessung1Click(); }));
 
   QMenu* extras = menu("Extras1");
   extras->addAction(Command(extras, QStringLiteral("KundenDatenbankbearbeiten1")));
