@@ -101,12 +101,6 @@ TDauerMessungDlg::TDauerMessungDlg(MeasurementDialogDeps deps, QWidget* parent)
   LiveAnzeigeTimer.setInterval(LiveDisplay::kIntervalMs);
   connect(&LiveAnzeigeTimer, &QTimer::timeout, this, [this] { live_->LiveAnzeigeTimerTimer(); });
 
-  // The link's start command reports into this dialog while it exists.
-  if (deps_.context.link) {
-    deps_.context.link->SetMeasureStatusPanel(
-        [this](const QString& text) { deps_.context.DialogStatus(text); });
-  }
-
   // FormCreate: the project values of the measurement in memory, no names yet.
   values_.DM_ModulDaten = deps_.context.state->MessDaten02.ModSens.Modul;
   values_.DM_Modul = values_.DM_Kunde = values_.DM_Anlage = values_.DM_Teil =
@@ -115,9 +109,10 @@ TDauerMessungDlg::TDauerMessungDlg(MeasurementDialogDeps deps, QWidget* parent)
   DispModule();
 }
 
+// The dialog outlives the main window's link when both are torn down: it lets go of the link
+// when it is hidden.
 TDauerMessungDlg::~TDauerMessungDlg() {
   LiveAnzeigeTimer.stop();
-  if (deps_.context.link) deps_.context.link->SetMeasureStatusPanel({});
 }
 
 QString TDauerMessungDlg::Text(const char* id) const {
@@ -418,7 +413,18 @@ void TDauerMessungDlg::ShowModal() {
 
 void TDauerMessungDlg::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  if (!event->spontaneous()) FormShow();
+  if (event->spontaneous()) return;
+  // The link's start command reports into this dialog while it is shown.
+  if (deps_.context.link) {
+    deps_.context.link->SetMeasureStatusPanel(
+        [this](const QString& text) { deps_.context.DialogStatus(text); });
+  }
+  FormShow();
+}
+
+void TDauerMessungDlg::hideEvent(QHideEvent* event) {
+  if (!event->spontaneous() && deps_.context.link) deps_.context.link->SetMeasureStatusPanel({});
+  QDialog::hideEvent(event);
 }
 
 void TDauerMessungDlg::FormShow() {
