@@ -99,15 +99,15 @@ bool ContinuousRun::Prepare(RunSettings& settings, const StorageSettings& storag
     Running = false;
     if (hooks_.running_changed) hooks_.running_changed(false);
   };
+  InstrumentGuard guard(u"Dauermessung");
+  if (!guard) {
+    ui.MessageDlg(InstrumentGuard::BusyText(ui), MsgDlgType::Information, mbOK);
+    return false;
+  }
   // The run replaces the measurement in memory, as a single measurement does.
   if (s.MessDaten02.AnzDaten > 0 && s.DataModified &&
       ui.MessageDlg(c_.MainText(u"DiscardChanges"), MsgDlgType::Confirmation,
                     mbYes | mbNo | mbCancel) != mrYes) {
-    return false;
-  }
-  InstrumentGuard guard(u"Dauermessung");
-  if (!guard) {
-    ui.MessageDlg(InstrumentGuard::BusyText(ui), MsgDlgType::Information, mbOK);
     return false;
   }
 

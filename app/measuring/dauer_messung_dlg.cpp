@@ -579,10 +579,6 @@ void TDauerMessungDlg::reject() {
   QDialog::reject();
 }
 
-void TDauerMessungDlg::closeEvent(QCloseEvent* event) {
-  QDialog::closeEvent(event);
-}
-
 void TDauerMessungDlg::CloseWhenIdle() {
   if (close_pending_ && !single_running_ && !run_.Running) {
     close_pending_ = false;

@@ -63,8 +63,9 @@ StoreResult StoreMeasurement(const MeasuringContext& c, const StorageSettings& s
   };
   if (storage.save_sui) {
     QString file = names.sui_file;
-    // The name is whole: a cut name could be another measurement's.
-    if (c.state->SaveToFile(file, std::numeric_limits<int>::max())) {
+    // Without a folder the name would land in the file system's root. The name is whole: a
+    // cut name could be another measurement's.
+    if (storage.Saves() && c.state->SaveToFile(file, std::numeric_limits<int>::max())) {
       result.saved = true;
       saved_as(file);
     } else {
@@ -72,7 +73,7 @@ StoreResult StoreMeasurement(const MeasuringContext& c, const StorageSettings& s
     }
   }
   if (storage.do_export) {
-    if (!c.export_single_set) {
+    if (!c.export_single_set || !storage.Exports()) {
       failed();
     } else if (c.export_single_set(*c.state, names.export_file,
                                    static_cast<ExportFileTypes>(storage.format), false) == 255) {

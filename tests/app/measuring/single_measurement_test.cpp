@@ -109,16 +109,22 @@ TEST_F(SingleMeasurementTest, ExportsInTheChosenFormatOnly) {
   EXPECT_EQ(services.messages.back().text, "2019-05-07 14:03:59 : WasNotSaved");
 }
 
-TEST_F(SingleMeasurementTest, AnUnwritableFolderKeepsTheMeasurementUnsaved) {
+TEST_F(SingleMeasurementTest, AnUnwritableOrMissingFolderKeepsTheMeasurementUnsaved) {
   QFile blocker(Folder() + QStringLiteral("/plain-file"));
   ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
   blocker.close();
-  storage.sui_dir = blocker.fileName() + QStringLiteral("/sub");
-  ASSERT_EQ(Measure(), MeasureOutcome::Measured);
-  ASSERT_FALSE(services.messages.empty());
-  EXPECT_EQ(services.messages.back().text, "2019-05-07 14:03:59 : WasNotSaved");
-  EXPECT_TRUE(state.DataModified);
-  EXPECT_GT(int{state.MessDaten02.AnzDaten}, 0);
+  for (const QString& folder : {blocker.fileName() + QStringLiteral("/sub"), QString()}) {
+    SCOPED_TRACE(folder.toStdString());
+    storage.sui_dir = folder;
+    services.messages.clear();
+    if (state.DataModified) services.AnswerNext(mrYes);
+    ASSERT_EQ(Measure(), MeasureOutcome::Measured);
+    ASSERT_FALSE(services.messages.empty());
+    EXPECT_EQ(services.messages.back().text, "2019-05-07 14:03:59 : WasNotSaved");
+    EXPECT_TRUE(state.DataModified);
+    EXPECT_GT(int{state.MessDaten02.AnzDaten}, 0);
+  }
+  EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/07-05-2019  14_03_59.SUI")));
 }
 
 TEST_F(SingleMeasurementTest, AFailedMeasurementStoresNothing) {
