@@ -166,28 +166,33 @@ TEST_F(SingleMeasurementTest, ProjectValuesGoIntoTheRecordAndItsEvaluation) {
   description = QString(300, u'b');
   sim.State().meteo.module_temperature = -99.9;  // no module probe: the sensor's stands in
 
-  ASSERT_EQ(Measure(), MeasureOutcome::Measured);
-  const MessDatenTyp02& m = state.MessDaten02;
-  EXPECT_EQ(m.ModSens.Modul.mName.Bytes(), "Sim 300 field");
-  EXPECT_EQ(m.Kunde.Bytes(), "Sonnenhof GmbH");
-  EXPECT_EQ(int{m.ModsSer}, 20);
-  EXPECT_EQ(RemarkText(m), QString(255, u'b'));
+  for (const char* firmware : {"?", "1.97", "1.99p", "2.20"}) {
+    SCOPED_TRACE(firmware);
+    UseInstrument(firmware);
+    if (state.DataModified) services.AnswerNext(mrYes);
+    ASSERT_EQ(Measure(), MeasureOutcome::Measured);
+    const MessDatenTyp02& m = state.MessDaten02;
+    EXPECT_EQ(m.ModSens.Modul.mName.Bytes(), "Sim 300 field");
+    EXPECT_EQ(m.Kunde.Bytes(), "Sonnenhof GmbH");
+    EXPECT_EQ(int{m.ModsSer}, 20);
+    EXPECT_EQ(RemarkText(m), QString(255, u'b'));
 
-  MeasurementState reopened(&services);
-  ASSERT_TRUE(
-      reopened.LoadFromFile(Folder() + QStringLiteral("/07-05-2019  14_03_59.SUI"), true, true));
-  for (const auto& [name, shown, read] :
-       {std::tuple{"Pm", state.Pm, reopened.Pm}, std::tuple{"FF", state.FF, reopened.FF},
-        std::tuple{"Ppk", state.Ppk, reopened.Ppk}, std::tuple{"Rs", state.Rs, reopened.Rs},
-        std::tuple{"Rp", state.Rp, reopened.Rp},
-        std::tuple{"IPMax0", state.IPMax0, reopened.IPMax0},
-        std::tuple{"NOCT", state.NOCT, reopened.NOCT}, std::tuple{"cTU", state.cTU, reopened.cTU},
-        std::tuple{"cTP", state.cTP, reopened.cTP}}) {
-    EXPECT_EQ(shown, read) << name;
+    MeasurementState reopened(&services);
+    ASSERT_TRUE(reopened.LoadFromFile(state.CurrentFileName, true, true));
+    for (const auto& [name, shown, read] :
+         {std::tuple{"Pm", state.Pm, reopened.Pm}, std::tuple{"FF", state.FF, reopened.FF},
+          std::tuple{"Ppk", state.Ppk, reopened.Ppk}, std::tuple{"Rs", state.Rs, reopened.Rs},
+          std::tuple{"Rp", state.Rp, reopened.Rp},
+          std::tuple{"IPMax0", state.IPMax0, reopened.IPMax0},
+          std::tuple{"NOCT", state.NOCT, reopened.NOCT}, std::tuple{"cTU", state.cTU, reopened.cTU},
+          std::tuple{"cTP", state.cTP, reopened.cTP}}) {
+      EXPECT_EQ(shown, read) << name;
+    }
+    EXPECT_EQ(float{m.ModTemperatur}, float{reopened.MessDaten02.ModTemperatur});
+    EXPECT_GT(float{m.ModTemperatur}, -50.0f);  // the sensor's stands in where none came
+    EXPECT_EQ(state.Theo0Moeglich, reopened.Theo0Moeglich);
+    EXPECT_TRUE(state.Theo0Moeglich);
   }
-  EXPECT_EQ(float{m.ModTemperatur}, float{reopened.MessDaten02.ModTemperatur});
-  EXPECT_EQ(state.Theo0Moeglich, reopened.Theo0Moeglich);
-  EXPECT_TRUE(state.Theo0Moeglich);
 }
 
 // ---- Editing the project values ---------------------------------------------------------
