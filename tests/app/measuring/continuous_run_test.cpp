@@ -6,6 +6,7 @@
 
 #include <stdexcept>
 
+#include "app/measuring/single_measurement.h"
 #include "measurement/instrument_guard.h"
 #include "measurement/sui_file.h"
 #include "measuring_fixture.h"
@@ -205,6 +206,26 @@ TEST_F(ContinuousRunTest, AnExceptionInACycleIsLoggedAndTheRunGoesOn) {
   throwing.StartDauerMessungBtnClick(settings, storage, values, QString());
   EXPECT_EQ(throwing.Log().filter("EXCEPTION: disk gone(").size(), 2);
   EXPECT_EQ(StartTimesMs().size(), 2u);
+}
+
+TEST_F(ContinuousRunTest, ASingleMeasurementFitsBetweenTwoCycles) {
+  settings.interval = 30;
+  settings.count = 2;
+  MeasureOutcome single = MeasureOutcome::Cancelled;
+  WhenThen(
+      [this] {
+        return !run.Log().isEmpty() && run.Log().front().endsWith("- o.k.") &&
+               !InstrumentGuard::Held();
+      },
+      [&] {
+        wall_offset_ms += 1000;  // a name of its own
+        single = SingleMeasurement(context).Run(storage, values, QString());
+      });
+  Start();
+  EXPECT_EQ(single, MeasureOutcome::Measured);
+  EXPECT_EQ(StartTimesMs().size(), 3u);
+  EXPECT_EQ(FilesIn(Folder()).size(), 3);
+  EXPECT_TRUE(run.Log().front().endsWith(" : Stopped"));
 }
 
 TEST_F(ContinuousRunTest, RefusedStartsSendNothing) {
