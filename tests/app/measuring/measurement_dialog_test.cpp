@@ -133,6 +133,16 @@ TEST_F(MeasurementDialogTest, BothPagesCanBeDrawn) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
   EXPECT_EQ(dialog->windowTitle(), "Kennlinienmessung");
   EXPECT_EQ(dialog->StartDauerMessungBtn->text(), "Messung starten");
+  // One run of one measurement for the log, then the live values.
+  dialog->MeasPages->setCurrentWidget(dialog->MeasSheetConti);
+  dialog->AnzahlEdit->setValue(1);
+  dialog->StartDauerMessungBtn->click();
+  EXPECT_EQ(dialog->ListBox1->count(), 3);
+  dialog->MeasPages->setCurrentWidget(dialog->MeasSheetSingle);
+  dialog->cbLiveAnzeige->setChecked(true);
+  dialog->Live().LiveAnzeigeTimerTimer();
+  EXPECT_EQ(dialog->E_Wert->text(), "850");
+
   const QString grabs = qEnvironmentVariable("DRAVIK_GRAB_DIR");
   for (QWidget* page : {dialog->MeasSheetSingle, dialog->MeasSheetConti}) {
     dialog->MeasPages->setCurrentWidget(page);
