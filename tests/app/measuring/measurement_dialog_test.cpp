@@ -89,6 +89,22 @@ TEST_F(MeasurementDialogTest, ASingleMeasurementFromItsButton) {
   EXPECT_TRUE(dialog->StatusPanel0->text().startsWith("TDauerMessungDlg.FileSavedAs "));
 }
 
+TEST_F(MeasurementDialogTest, ClosingDuringASingleMeasurementWaitsForIt) {
+  auto dialog = MakeDialog();
+  dialog->show();
+  bool visible_after_close = false;
+  clock.SetOnTick([&, done = false]() mutable {
+    if (done || sim.Received().find("SM") == std::string::npos) return;
+    done = true;
+    dialog->reject();
+    visible_after_close = dialog->isVisible();
+  });
+  dialog->StartEinzelMessungBtn->click();
+  EXPECT_TRUE(visible_after_close);
+  EXPECT_EQ(FilesIn(Folder()).size(), 1);  // the measurement was finished and stored
+  EXPECT_FALSE(dialog->isVisible());
+}
+
 TEST_F(MeasurementDialogTest, TheContinuousPageStopsTheLiveDisplay) {
   auto dialog = MakeDialog();
   dialog->show();
