@@ -65,6 +65,14 @@ void RepairTemperatures(MessDatenTyp02& m) {
 
 }  // namespace
 
+void ApplyReaderRepairs(MeasurementState& state) {
+  RepairTemperatures(state.MessDaten02);
+  ModulRecTyp& mod = state.MessDaten02.ModSens.Modul;
+  if (mod.mctU == 1.0f) mod.mctU = static_cast<float>(Default_cTU);
+  state.cTP = mod.mctP;
+  state.cTU = mod.mctU;
+}
+
 bool MeasurementState::SaveToFile(QString& FileName, int capacity) {
   if (!QFileInfo(FileName).fileName().contains(QLatin1Char('.'))) {
     FileName = (FileName + QStringLiteral(".SUI")).left(capacity);
@@ -133,11 +141,7 @@ bool MeasurementState::LoadFromFile(const QString& FileName, bool Berechnen, boo
     if (read_ok) {
       TakeContent(*this, content);
       if (version == 6 || version == 7) ui.SetRemarkText(RemarkText(MessDaten02));
-      RepairTemperatures(MessDaten02);
-      ModulRecTyp& mod = MessDaten02.ModSens.Modul;
-      if (mod.mctU == 1.0f) mod.mctU = static_cast<float>(Default_cTU);
-      cTP = mod.mctP;
-      cTU = mod.mctU;
+      ApplyReaderRepairs(*this);
       DatenKorrektur();
       if (Berechnen) Berechne(!OhneMeldung);
     }

@@ -47,6 +47,11 @@ std::uint8_t InferRange(double value, const std::array<double, 4>& full_scales);
 // The bytes of a current SUI file holding `record`.
 QByteArray SuiFileBytes(const MessDatenTyp02& record);
 
+// What the full reader does to a record before evaluating it: a missing sensor or module
+// temperature takes the other's, and the temperature coefficients come from the module. A
+// measurement evaluated after the same steps shows what its reopened file will show.
+void ApplyReaderRepairs(MeasurementState& state);
+
 // Light reader for list views: fills `state`'s record and the key values Voc and Isc, without
 // repairs, evaluation or messages. Opens the file read-only.
 bool ReadSUIFile(MeasurementState& state, const QString& FileName);

@@ -184,6 +184,7 @@ std::function<void()> InstrumentCommandHandler(TMainForm& form, QStringView id) 
   if (id == u"ToolButton4" || id == u"KYVOSensordatenbankbearbeiten1") {
     return run(&InstrumentCommands::KYVOSensorbibliothek1Click);
   }
+  if (id == u"ToolButton9" || id == u"Dauermessung1") return [f] { f->Dauermessung1Click(); };
   if (id == u"ToolButton11") return run(&InstrumentCommands::MissionsBtnClick);
   if (id == u"ToolButton6") return run(&InstrumentCommands::EditKYVOModulDataClick);
   return {};

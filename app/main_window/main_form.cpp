@@ -24,6 +24,7 @@
 #include "app/main_window/main_diagram.h"
 #include "app/main_window/result_grid.h"
 #include "app/main_window/result_grid_view.h"
+#include "app/measuring/measurement_dialog_command.h"
 #include "app/reports/report_commands.h"
 #include "masterdata/data_module.h"
 #include "measurement/defines.h"
@@ -124,6 +125,7 @@ TMainForm::TMainForm(MainFormOptions options, QWidget* parent)
       settings_(*services_, options_.locations) {
   comm_ = std::make_unique<TCommPortDriver>(
       options_.transport ? options_.transport() : std::make_unique<QtSerialTransport>());
+  Seams.open_measurement_dialog = MeasurementDialogCommand(*this);
   BuildUi();
   diagram_ = std::make_unique<MainDiagram>(*sp_XYPlot1->Plot(), state_, *services_);
   files_ = std::make_unique<FileCommands>(*this);
@@ -484,6 +486,10 @@ void TMainForm::ListeDrucken() {
 }
 
 // ---- Diagram --------------------------------------------------------------------------------
+
+void TMainForm::Dauermessung1Click() {
+  if (Seams.open_measurement_dialog) Seams.open_measurement_dialog();
+}
 
 void TMainForm::DrawCanvas() {
   MeasurementState& s = state_;

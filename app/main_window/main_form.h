@@ -128,6 +128,10 @@ class TMainForm : public QMainWindow {
   ReportCommands& Reports();
   void ListeDrucken();
 
+  // ---- Measuring ----
+  // Opens the measurement dialog (Seams.open_measurement_dialog).
+  void Dauermessung1Click();
+
   // ---- Lifecycle ----
   void FormShow();      // the first showing
   void FormActivate();  // the first activation; later ones do nothing

@@ -208,11 +208,10 @@ void TMainForm::BuildMenus() {
   kyvo->addAction(Command(kyvo, QStringLiteral("MessungaufKYVOstarten1")));
   kyvo->addSeparator();
   for (const char* id : {"DateienaufKYVOverwalten1", "DatumUhrzeitaufKYVOuebertragen1",
-                         "KYVOSensordatenbankbearbeiten1"}) {
+                         "KYVOSensordatenbankbearbeiten1", "Dauermessung1"}) {
     const QString command = QString::fromLatin1(id);
     kyvo->addAction(Command(kyvo, command, InstrumentCommandHandler(*this, command)));
   }
-  kyvo->addAction(Command(kyvo, QStringLiteral("Dauermessung1")));
 
   QMenu* extras = menu("Extras1");
   extras->addAction(Command(extras, QStringLiteral("KundenDatenbankbearbeiten1")));

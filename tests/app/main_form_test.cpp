@@ -371,8 +371,8 @@ TEST_F(MainFormTest, CommandsWithoutTheirWindowsAreShownDisabled) {
   EXPECT_FALSE(form.SaveBtn->isEnabled());
   EXPECT_FALSE(form.DruckBtn->isEnabled());
   for (const char* id :
-       {"ffnen2", "Speichernals1", "Browse1", "Drucken1", "Dauermessung1",
-        "KundenDatenbankbearbeiten1", "ModulDatenbankbearbeiten1", "ToolButton5"}) {
+       {"ffnen2", "Speichernals1", "Browse1", "Drucken1", "KundenDatenbankbearbeiten1",
+        "ModulDatenbankbearbeiten1", "ToolButton5"}) {
     SCOPED_TRACE(id);
     auto* action = qobject_cast<QAction*>(form.CaptionedObject(QString::fromLatin1(id)));
     ASSERT_NE(action, nullptr);

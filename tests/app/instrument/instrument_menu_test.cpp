@@ -71,8 +71,10 @@ class InstrumentMenuTest : public ::testing::Test {
 };
 
 TEST_F(InstrumentMenuTest, TheCommandsReachTheInstrument) {
-  for (const char16_t* id : {u"ToolButton9", u"MessungaufKYVOstarten1", u"Dauermessung1"})
-    EXPECT_FALSE(InstrumentCommandHandler(*form, id)) << QString::fromUtf16(id).toStdString();
+  // "Messung auf KYVO starten" is the main window's own; both measuring entries open the dialog.
+  EXPECT_FALSE(InstrumentCommandHandler(*form, u"MessungaufKYVOstarten1"));
+  for (const char16_t* id : {u"ToolButton9", u"Dauermessung1"})
+    EXPECT_TRUE(InstrumentCommandHandler(*form, id)) << QString::fromUtf16(id).toStdString();
 
   const auto toggle = InstrumentCommandHandler(*form, u"ToolButton2");
   ASSERT_TRUE(toggle);
