@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QToolButton>
+#include <limits>
 
 #include "app/files/count_editors.h"
 #include "app/files/module_entry.h"
@@ -119,9 +120,9 @@ bool FileCommands::SaveBtnClick() {
   const QStringList chosen = form_.Prompts().AskFiles(prompt);
   if (chosen.isEmpty()) return false;
 
-  FName = chosen.front().left(kFileNameCapacity);
+  FName = chosen.front();  // never cut: a shorter path names another file
   SetRemark(s.MessDaten02, form_.Memo1->toPlainText());
-  const bool saved = s.SaveToFile(FName, kFileNameCapacity);
+  const bool saved = s.SaveToFile(FName, std::numeric_limits<int>::max());
   if (!saved) ui.MessageDlg(ui.GetTextOrDefault(u"WasNotSaved"), MsgDlgType::Error, mbOK);
   DataDir = FolderOf(FName);
   ui.KorrektButtons();
@@ -156,7 +157,7 @@ void FileCommands::SelectFile(const QString& selected_file, const QString& folde
   // The browser is not modal: the measurement may have changed since it was opened.
   if (!SaveQuestion()) return;
   DataDir = folder;
-  FName = selected_file.left(kFileNameCapacity);
+  FName = selected_file;
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   LoadShown(FName);
 }
@@ -171,7 +172,7 @@ void FileCommands::Browse1Click() {
   const QString kept_dir = DataDir;
   chosen = form_.Seams.choose_from_gallery(DataDir);
   if (chosen > QStringLiteral(" ")) {
-    FName = chosen.left(kFileNameCapacity);
+    FName = chosen;
     DataDir = FolderOf(FName);
     LoadShown(FName);
     return;

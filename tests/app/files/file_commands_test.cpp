@@ -130,6 +130,21 @@ TEST_F(FileCommandsTest, TheSaveQuestionGoesOnOnlyAfterNoOrASuccessfulSave) {
   }
 }
 
+TEST_F(FileCommandsTest, ALongPathIsSavedUnderItsWholeName) {
+  TMainForm& form = StartWithMeasurement();
+  // Deep enough that the whole path passes 255 characters.
+  QString folder = Path("meas/");
+  while (folder.size() < 280)
+    folder += QString(40, u'f') + u'/';
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QString file = folder + QStringLiteral("lang.SUI");
+  prompts_.AnswerFiles({file});
+  EXPECT_TRUE(form.Files().SaveBtnClick());
+  EXPECT_TRUE(QFile::exists(file));
+  EXPECT_EQ(form.Files().FName, file);
+  EXPECT_EQ(DataDir, folder);
+}
+
 TEST_F(FileCommandsTest, SavingProposesTheCurrentNameInTheDataFolder) {
   TMainForm& form = StartWithMeasurement();
   DataDir = Path("meas/");
