@@ -3,8 +3,11 @@
 #include "app/instrument/dateiliste_form.h"
 
 #include <gtest/gtest.h>
+#include <QSignalSpy>
+#include <algorithm>
 
 #include <QCheckBox>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileSystemModel>
 #include <QLabel>
@@ -74,7 +77,20 @@ TEST_F(DateilisteFormTest, TheFolderIsDataDirOrTheDocumentsFolder) {
 }
 
 TEST_F(DateilisteFormTest, ANewFolderNeedsAName) {
+  // The tree lists the folder in the background; a listing that arrives after the new folder
+  // was made would take the selection back to its parent.
+  auto* folders = form.findChild<QFileSystemModel*>();
+  ASSERT_NE(folders, nullptr);
+  QSignalSpy loaded(folders, &QFileSystemModel::directoryLoaded);
   form.show();
+  const auto listed = [&] {
+    return std::any_of(loaded.cbegin(), loaded.cend(), [&](const QList<QVariant>& args) {
+      return QDir(args.at(0).toString()) == QDir(dir.path());
+    });
+  };
+  for (QDeadlineTimer deadline(10000); !listed() && !deadline.hasExpired();)
+    loaded.wait(50);
+  ASSERT_TRUE(listed());
   names = {QString(), QStringLiteral(".."), QStringLiteral("a:b"), QStringLiteral("Serie 1")};
   form.Verzeichniserstellen1Click();
   ASSERT_EQ(services.messages.size(), 3u);
