@@ -9,11 +9,11 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "app/dialogs/addresses.h"
 #include "app/dialogs/dialog_environment.h"
 #include "app/main_window/main_form.h"
 #include "measurement/util.h"
 #include "platform/text_catalog.h"
+#include "platform/web_addresses.h"
 
 namespace dravik {
 

@@ -23,9 +23,9 @@ TModulDBInfoForm::TModulDBInfoForm(MainWindowServices& services, QWidget* parent
   big.setPointSize(big.pointSize() + 4);
   title->setFont(big);
   layout->addWidget(title);
-  Notice = new QLabel(
-      text(u"Notice") + QStringLiteral("\n\n") + QString::fromLatin1(kModuleDataProviderAddress),
-      this);
+  Notice = new QLabel(text(u"Notice") + QStringLiteral("\n\n") +
+                          QString::fromLatin1(addresses::kModuleDataProvider),
+                      this);
   Notice->setWordWrap(true);
   Notice->setMinimumWidth(360);
   layout->addWidget(Notice, 1);

@@ -102,7 +102,7 @@ void ModulDbLogic::FormActivate() {
 
 QString ModulDbLogic::SetzeTitel() const {
   const QString title = Text(u"MainCaption") + QStringLiteral(" (") + Text(u"RightsNotice") +
-                        QString::fromLatin1(kModuleDataProviderAddress) + u')';
+                        QString::fromLatin1(addresses::kModuleDataProvider) + u')';
   if (!modul_tbl_open_ || !dm_.IsOpen()) return title;
   QSqlQuery q(dm_.Database());
   const qint64 count = q.exec(QStringLiteral("SELECT count(*) FROM Mod_Data")) && q.next()

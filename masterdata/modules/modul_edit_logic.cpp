@@ -34,7 +34,7 @@ std::optional<QUrl> DatasheetUrl(const QString& datenblatt) {
   const QString text = datenblatt.trimmed();
   if (text.isEmpty()) return std::nullopt;
   if (!text.contains(u'/')) {
-    return QUrl(QString::fromLatin1(kModuleDataUploadFolder) +
+    return QUrl(QString::fromLatin1(addresses::kModuleDataUploadFolder) +
                     QString::fromLatin1(QUrl::toPercentEncoding(text)),
                 QUrl::StrictMode);
   }

@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/dialogs/addresses.h"
 #include "app/dialogs/dialog_environment.h"
 #include "app/dialogs/update/proxy_dlg.h"
 #include "app/dialogs/update/restart.h"
@@ -19,6 +18,7 @@
 #include "measurement/util.h"
 #include "platform/prompt_service.h"
 #include "platform/text_catalog.h"
+#include "platform/web_addresses.h"
 
 namespace dravik {
 
