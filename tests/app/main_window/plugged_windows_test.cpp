@@ -1,0 +1,77 @@
+#include "app/main_window/plugged_windows.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+
+#include "app/main_window/main_form.h"
+#include "masterdata/data_module.h"
+#include "measurement/defines.h"
+#include "platform/gui/balloon_box.h"
+#include "platform/gui/gui_main_window_services.h"
+#include "support/scripted_prompts.h"
+
+namespace dravik {
+namespace {
+
+const QString kSample = QStringLiteral(DRAVIK_SOURCE_DIR "/resources/samples/Beispiel.SUI");
+
+// With every family of windows plugged in as the program does it, no command of the menus and
+// tool bars waits for a window any more.
+TEST(PluggedWindows, EveryCommandHasItsWindow) {
+  QStandardPaths::setTestModeEnabled(true);
+  QTemporaryDir dir;
+  DataDir.clear();
+  ExportDir.clear();
+  testing::ScriptedPrompts prompts;
+  MainFormOptions options;
+  options.program_path = dir.filePath(QStringLiteral("bin/Dravik"));
+  options.locations.executable = options.program_path;
+  options.locations.config_dir = dir.filePath(QStringLiteral("config"));
+  options.locations.common_data_dir = dir.filePath(QStringLiteral("data"));
+  options.locations.documents_dir = dir.filePath(QStringLiteral("docs"));
+  options.locations.default_port = [] { return QStringLiteral("/dev/ttyTEST0"); };
+  options.database_folder = dir.filePath(QStringLiteral("db"));
+  options.prompts = &prompts;
+  options.quit_on_close = false;
+  options.arguments = {kSample};
+  ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("config/Quellhaus/Dravik"))));
+
+  TMainForm form(options);
+  TDM1 dm(form.Services());
+  form.SetDataModule(&dm);
+  PluggedWindows windows(form, dm, [](const QUrl&) { return true; });
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  QTest::qWait(20);
+  const int points = form.State().MessDaten02.AnzDaten;  // a packed field: read by value
+  ASSERT_GT(points, 0);
+
+  QStringList disabled;
+  const auto look_at = [&](QAction* a) {
+    if (a->isSeparator() || a->menu() != nullptr || a->isEnabled()) return;
+    disabled << a->text().remove(u'&');
+  };
+  for (QAction* top : form.menuBar()->actions()) {
+    emit top->menu()->aboutToShow();  // menus enable their items as they open
+    for (QAction* a : top->menu()->actions())
+      look_at(a);
+  }
+  for (QToolBar* bar : form.findChildren<QToolBar*>()) {
+    for (QAction* a : bar->actions())
+      look_at(a);
+  }
+  // Only the edit commands wait, for an edit with the focus.
+  EXPECT_EQ(disabled, QStringList({"Ausschneiden", "Kopieren", "Einfügen"}));
+  EXPECT_TRUE(form.close());
+}
+
+}  // namespace
+}  // namespace dravik
