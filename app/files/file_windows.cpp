@@ -96,9 +96,7 @@ TListfilesForm* FileWindows::Browser() {
     };
     // The customer of that name, or a message that there is none.
     const auto known_customer = [this](const QString& name) -> std::optional<CustomerRow> {
-      TDM1& dm = *form_.DataModule();
-      const std::optional<qint64> key = dm.FindCustomer(name);
-      std::optional<CustomerRow> row = key ? dm.Customer(*key) : std::nullopt;
+      std::optional<CustomerRow> row = form_.DataModule()->CustomerNamed(name);
       if (!row) {
         form_.Services().MessageDlg(form_.Texts().GetTextOrDefault(u"CustNotFound"),
                                     MsgDlgType::Error, mbOK);
@@ -113,11 +111,10 @@ TListfilesForm* FileWindows::Browser() {
     };
     h.choose_part = [this, known_customer](const QString& customer,
                                            const QString& plant_name) -> std::optional<QString> {
-      TDM1& dm = *form_.DataModule();
       const std::optional<CustomerRow> row = known_customer(customer);
       if (!row) return std::nullopt;
-      const std::optional<qint64> plant_key = dm.FindPlant(row->Kundennummer, plant_name);
-      const std::optional<PlantRow> plant = plant_key ? dm.Plant(*plant_key) : std::nullopt;
+      const std::optional<PlantRow> plant =
+          form_.DataModule()->PlantNamed(row->Kundennummer, plant_name);
       if (!plant) {
         form_.Services().MessageDlg(form_.Texts().GetTextOrDefault(u"PlantNotFound"),
                                     MsgDlgType::Error, mbOK);

@@ -267,8 +267,7 @@ void TEditMissionsForm::AddPlantBtnClick() {
   }
   QString customer_name, unused;
   CustomerAndPlantOf(tree_, Selected(), customer_name, unused);
-  const std::optional<qint64> key = dm_->FindCustomer(customer_name);
-  const std::optional<CustomerRow> customer = key ? dm_->Customer(*key) : std::nullopt;
+  const std::optional<CustomerRow> customer = dm_->CustomerNamed(customer_name);
   if (!customer) {
     state_.Services().MessageDlg(Text("CustNotFound"), MsgDlgType::Error, mbOK);
     return;
@@ -290,15 +289,12 @@ void TEditMissionsForm::AddPartBtnClick() {
   }
   QString customer_name, plant_name;
   CustomerAndPlantOf(tree_, Selected(), customer_name, plant_name);
-  const std::optional<qint64> customer_key = dm_->FindCustomer(customer_name);
-  const std::optional<CustomerRow> customer =
-      customer_key ? dm_->Customer(*customer_key) : std::nullopt;
+  const std::optional<CustomerRow> customer = dm_->CustomerNamed(customer_name);
   if (!customer) {
     state_.Services().MessageDlg(Text("CustNotFound"), MsgDlgType::Error, mbOK);
     return;
   }
-  const std::optional<qint64> plant_key = dm_->FindPlant(customer->Kundennummer, plant_name);
-  const std::optional<PlantRow> plant = plant_key ? dm_->Plant(*plant_key) : std::nullopt;
+  const std::optional<PlantRow> plant = dm_->PlantNamed(customer->Kundennummer, plant_name);
   if (!plant) {
     state_.Services().MessageDlg(Text("PlantNotFound"), MsgDlgType::Error, mbOK);
     return;
