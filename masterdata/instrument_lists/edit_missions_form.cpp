@@ -245,12 +245,15 @@ bool TEditMissionsForm::Report(Added result, const QString& name, const QString&
   return result == Added::Added;
 }
 
+bool TEditMissionsForm::RefusedAsFull() {
+  if (NodeCount(tree_) < kMaxNodes) return false;
+  Report(Added::Full, {}, {});
+  return true;
+}
+
 void TEditMissionsForm::AddCustomerBtnClick() {
   if (choosers_ == nullptr) return;
-  if (NodeCount(tree_) >= kMaxNodes) {
-    Report(Added::Full, {}, {});
-    return;
-  }
+  if (RefusedAsFull()) return;
   const std::optional<CustomerRow> customer = choosers_->ChooseCustomer();
   if (!customer) return;
   Path added;
@@ -261,10 +264,7 @@ void TEditMissionsForm::AddCustomerBtnClick() {
 
 void TEditMissionsForm::AddPlantBtnClick() {
   if (dm_ == nullptr || choosers_ == nullptr) return;
-  if (NodeCount(tree_) >= kMaxNodes) {
-    Report(Added::Full, {}, {});
-    return;
-  }
+  if (RefusedAsFull()) return;
   QString customer_name, unused;
   CustomerAndPlantOf(tree_, Selected(), customer_name, unused);
   const std::optional<CustomerRow> customer = dm_->CustomerNamed(customer_name);
@@ -283,10 +283,7 @@ void TEditMissionsForm::AddPlantBtnClick() {
 
 void TEditMissionsForm::AddPartBtnClick() {
   if (dm_ == nullptr || choosers_ == nullptr) return;
-  if (NodeCount(tree_) >= kMaxNodes) {
-    Report(Added::Full, {}, {});
-    return;
-  }
+  if (RefusedAsFull()) return;
   QString customer_name, plant_name;
   CustomerAndPlantOf(tree_, Selected(), customer_name, plant_name);
   const std::optional<CustomerRow> customer = dm_->CustomerNamed(customer_name);
