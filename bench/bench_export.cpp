@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "masterdata/exports/export_data_file_dlg.h"
 #include "masterdata/exports/export_run.h"
@@ -61,11 +62,12 @@ void BM_LoadAndEvaluate(benchmark::State& st) {
 }
 BENCHMARK(BM_LoadAndEvaluate)->Unit(benchmark::kMillisecond);
 
-void BM_ExportMeasuredData(benchmark::State& st) {
-  const auto format = static_cast<ExportFileTypes>(st.range(0));
-  st.SetLabel(ExportFileExt[st.range(0)]);
+// Every iteration exports all files in a fresh run that `choose` has set up; `save_as` answers
+// the question for one workbook's name.
+void ExportAllFiles(benchmark::State& st, const QString& save_as,
+                    const std::function<void(ExportRun&)>& choose) {
   SilentServices services(mrYesToAll);  // overwrites every earlier export without asking
-  SaveAs prompts(QString{});
+  SaveAs prompts(save_as);
   TextCatalog texts;
   SilentServices silent;
   MeasurementState settings(&silent);
@@ -74,31 +76,27 @@ void BM_ExportMeasuredData(benchmark::State& st) {
     ExportRun run(holder, services, prompts, texts, settings);
     for (const QString& file : Files().files)
       run.rows.push_back({file, 0});
-    run.ComboBox1Change(format);
-    run.RadioClick(false);
+    choose(run);
     if (run.OKBtnClick().exported != kFiles) st.SkipWithError("not every file was exported");
   }
   st.SetItemsProcessed(st.iterations() * kFiles);
+}
+
+void BM_ExportMeasuredData(benchmark::State& st) {
+  const auto format = static_cast<ExportFileTypes>(st.range(0));
+  st.SetLabel(ExportFileExt[st.range(0)]);
+  ExportAllFiles(st, QString{}, [format](ExportRun& run) {
+    run.ComboBox1Change(format);
+    run.RadioClick(false);
+  });
 }
 BENCHMARK(BM_ExportMeasuredData)
     ->DenseRange(0, kExportFormatCount - 1)
     ->Unit(benchmark::kMillisecond);
 
 void BM_ExportResultsIntoOneWorkbook(benchmark::State& st) {
-  SilentServices services(mrYesToAll);  // overwrites every earlier export without asking
-  SaveAs prompts(Files().dir.filePath(QStringLiteral("all.XLS")));
-  TextCatalog texts;
-  SilentServices silent;
-  MeasurementState settings(&silent);
-  TExportDataFileDlg holder(services);
-  for (auto _ : st) {
-    ExportRun run(holder, services, prompts, texts, settings);
-    for (const QString& file : Files().files)
-      run.rows.push_back({file, 0});
-    run.AllInOneClick(true);
-    if (run.OKBtnClick().exported != kFiles) st.SkipWithError("not every file was exported");
-  }
-  st.SetItemsProcessed(st.iterations() * kFiles);
+  ExportAllFiles(st, Files().dir.filePath(QStringLiteral("all.XLS")),
+                 [](ExportRun& run) { run.AllInOneClick(true); });
 }
 BENCHMARK(BM_ExportResultsIntoOneWorkbook)->Unit(benchmark::kMillisecond);
 

@@ -9,85 +9,31 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QFileInfo>
-#include <QProcess>
-#include <QStringList>
-#include <QTemporaryDir>
-#include <memory>
 
-#include "measurement/measurement_state.h"
-#include "measurement/trans_form.h"
-#include "platform/clock.h"
-#include "platform/comm_port_driver.h"
-#include "platform/serial/qt_serial_transport.h"
+#include "paced_sim_link.h"
 
 namespace dravik {
 namespace {
 
 constexpr int kFiles = 20;
-constexpr double kSecondsPerByte = 10.0 / 19200;  // 8 data bits, start and stop bit
 
 void BM_RecordFetchAt19200Baud(benchmark::State& bench) {
-  const QString program = QStringLiteral(DRAVIK_BINARY_DIR "/tools/kyvo-sim/kyvo-sim");
-  if (!QFileInfo(program).isExecutable()) {
-    bench.SkipWithError("kyvo-sim is not built");
-    return;
-  }
-  QTemporaryDir dir;
-  const QString link_path = dir.filePath(QStringLiteral("kyvo"));
-  QProcess sim;
-  sim.start(program, {QStringLiteral("--link"), link_path, QStringLiteral("--pace"),
-                      QStringLiteral("--quiet"), QStringLiteral("--points"), QStringLiteral("251"),
-                      QStringLiteral("--files"), QString::number(kFiles)});
-  if (!sim.waitForStarted(5000) || !sim.waitForReadyRead(5000)) {
-    bench.SkipWithError("kyvo-sim did not start");
-    return;
-  }
-
-  SystemClock clock;
-  TCommPortDriver comm(std::make_unique<QtSerialTransport>(), clock);
-  comm.SetPortName(link_path);
-  SilentServices services;
-  MeasurementState main(&services);
-  TTransForm link(main);
-  if (!comm.Connect() ||
-      link.HolGeraeteDaten(main.GeraeteDaten, comm, main.KYVOTyp) != TransferResult::Done) {
-    bench.SkipWithError("no instrument on the pseudo-terminal");
-    return;
-  }
-  QStringList dates;
-  QStringList names;
-  if (link.HolDateiliste(dates, names, comm) != TransferResult::Done || names.size() != kFiles) {
-    bench.SkipWithError("the file list did not come");
-    return;
-  }
-
-  std::size_t line_bytes = 0;
-  comm.SetTrafficObserver([&line_bytes](bool sent, std::string_view bytes, std::int64_t) {
-    if (!sent) line_bytes += bytes.size();
-  });
-  double measured = 0;
-  double on_line = 0;
+  PacedSimLink sim;
+  if (!sim.Start(bench, kFiles)) return;
+  LineTimeTally tally;
   for (auto _ : bench) {
-    line_bytes = 0;
-    const std::int64_t t0 = clock.NowMs();
-    for (const QString& name : names) {
-      if (link.HolDatei_4(name, main.MessDaten02, comm) != TransferResult::Done) {
+    sim.line_bytes = 0;
+    const std::int64_t t0 = sim.clock.NowMs();
+    for (const QString& name : sim.names) {
+      if (sim.link.HolDatei_4(name, sim.main.MessDaten02, sim.comm) != TransferResult::Done) {
         bench.SkipWithError("a fetch failed");
         return;
       }
     }
-    const double seconds = static_cast<double>(clock.NowMs() - t0) / 1000;
-    bench.SetIterationTime(seconds);
-    measured += seconds;
-    on_line += static_cast<double>(line_bytes) * kSecondsPerByte;
+    const double seconds = static_cast<double>(sim.clock.NowMs() - t0) / 1000;
+    tally.Add(bench, seconds, sim.line_bytes);
   }
-  bench.counters["line_s"] = benchmark::Counter(on_line, benchmark::Counter::kAvgIterations);
-  bench.counters["taken_s"] = benchmark::Counter(measured, benchmark::Counter::kAvgIterations);
-  bench.counters["ratio"] = measured / on_line;
-  comm.Disconnect();
-  sim.terminate();
-  sim.waitForFinished(3000);
+  tally.Report(bench);
 }
 BENCHMARK(BM_RecordFetchAt19200Baud)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 

@@ -265,6 +265,16 @@ std::optional<PlantRow> TDM1::Plant(qint64 anlagennummer) const {
   return PlantRow::FromRecord(q.record());
 }
 
+std::optional<CustomerRow> TDM1::CustomerNamed(const QString& firma1) const {
+  const std::optional<qint64> key = FindCustomer(firma1);
+  return key ? Customer(*key) : std::nullopt;
+}
+
+std::optional<PlantRow> TDM1::PlantNamed(qint64 kundennummer, const QString& pv_anlage) const {
+  const std::optional<qint64> key = FindPlant(kundennummer, pv_anlage);
+  return key ? Plant(*key) : std::nullopt;
+}
+
 Refusal TDM1::Insert(MasterTable table, QSqlRecord row, qint64* key) {
   if (!open_) return Refuse(u"MissingCustDB", services_.WindowText(u"TDM1", u"MissingCustDB"));
   FitToFieldSizes(table, row);

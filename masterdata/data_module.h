@@ -78,6 +78,9 @@ class TDM1 {
   std::optional<qint64> FindPart(qint64 anlagennummer, const QString& anlagenteil) const;
   std::optional<CustomerRow> Customer(qint64 kundennummer) const;
   std::optional<PlantRow> Plant(qint64 anlagennummer) const;
+  // The rows those searches find; none when there is none.
+  std::optional<CustomerRow> CustomerNamed(const QString& firma1) const;
+  std::optional<PlantRow> PlantNamed(qint64 kundennummer, const QString& pv_anlage) const;
   // Appends a row through the rules; on success its key is stored into the row.
   Refusal AppendCustomer(CustomerRow& row);
   Refusal AppendPlant(PlantRow& row);

@@ -94,30 +94,27 @@ TListfilesForm* FileWindows::Browser() {
       const std::optional<CustomerRow> row = c ? c->ChooseCustomer() : std::nullopt;
       return row ? std::optional<QString>(row->Firma1) : std::nullopt;
     };
-    h.choose_plant = [this](const QString& customer) -> std::optional<QString> {
-      TDM1& dm = *form_.DataModule();
-      const std::optional<qint64> key = dm.FindCustomer(customer);
-      const std::optional<CustomerRow> row = key ? dm.Customer(*key) : std::nullopt;
+    // The customer of that name, or a message that there is none.
+    const auto known_customer = [this](const QString& name) -> std::optional<CustomerRow> {
+      std::optional<CustomerRow> row = form_.DataModule()->CustomerNamed(name);
       if (!row) {
         form_.Services().MessageDlg(form_.Texts().GetTextOrDefault(u"CustNotFound"),
                                     MsgDlgType::Error, mbOK);
-        return std::nullopt;
       }
+      return row;
+    };
+    h.choose_plant = [this, known_customer](const QString& customer) -> std::optional<QString> {
+      const std::optional<CustomerRow> row = known_customer(customer);
+      if (!row) return std::nullopt;
       const std::optional<PlantRow> plant = Choosers()->ChoosePlant(*row);
       return plant ? std::optional<QString>(plant->PV_Anlage) : std::nullopt;
     };
-    h.choose_part = [this](const QString& customer,
-                           const QString& plant_name) -> std::optional<QString> {
-      TDM1& dm = *form_.DataModule();
-      const std::optional<qint64> key = dm.FindCustomer(customer);
-      const std::optional<CustomerRow> row = key ? dm.Customer(*key) : std::nullopt;
-      if (!row) {
-        form_.Services().MessageDlg(form_.Texts().GetTextOrDefault(u"CustNotFound"),
-                                    MsgDlgType::Error, mbOK);
-        return std::nullopt;
-      }
-      const std::optional<qint64> plant_key = dm.FindPlant(row->Kundennummer, plant_name);
-      const std::optional<PlantRow> plant = plant_key ? dm.Plant(*plant_key) : std::nullopt;
+    h.choose_part = [this, known_customer](const QString& customer,
+                                           const QString& plant_name) -> std::optional<QString> {
+      const std::optional<CustomerRow> row = known_customer(customer);
+      if (!row) return std::nullopt;
+      const std::optional<PlantRow> plant =
+          form_.DataModule()->PlantNamed(row->Kundennummer, plant_name);
       if (!plant) {
         form_.Services().MessageDlg(form_.Texts().GetTextOrDefault(u"PlantNotFound"),
                                     MsgDlgType::Error, mbOK);

@@ -93,8 +93,7 @@ void Changed(HeaderEditContext& ctx) {
 
 // The customer of the measurement in the database; "CustNotFound" when it is none.
 std::optional<CustomerRow> MeasurementCustomer(HeaderEditContext& ctx, TDM1& dm) {
-  const std::optional<qint64> key = dm.FindCustomer(ctx.state.MessDaten02.Kunde.Text());
-  std::optional<CustomerRow> row = key ? dm.Customer(*key) : std::nullopt;
+  std::optional<CustomerRow> row = dm.CustomerNamed(ctx.state.MessDaten02.Kunde.Text());
   if (!row) Error(ctx, ctx.ui.GetTextOrDefault(u"CustNotFound"));
   return row;
 }
@@ -175,9 +174,8 @@ bool EditPlant(HeaderEditContext& ctx, TDM1& dm, CustomerChoosers& choosers) {
 bool EditPart(HeaderEditContext& ctx, TDM1& dm, CustomerChoosers& choosers) {
   const std::optional<CustomerRow> customer = MeasurementCustomer(ctx, dm);
   if (!customer) return false;
-  const std::optional<qint64> plant_key =
-      dm.FindPlant(customer->Kundennummer, ctx.state.MessDaten02.Anlage.Text());
-  const std::optional<PlantRow> plant = plant_key ? dm.Plant(*plant_key) : std::nullopt;
+  const std::optional<PlantRow> plant =
+      dm.PlantNamed(customer->Kundennummer, ctx.state.MessDaten02.Anlage.Text());
   if (!plant) {
     Error(ctx, ctx.ui.GetTextOrDefault(u"PlantNotFound"));
     return false;

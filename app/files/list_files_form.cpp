@@ -16,6 +16,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "platform/gui/folder_tree.h"
 #include "platform/text_catalog.h"
 
 namespace dravik {
@@ -65,26 +66,13 @@ TListfilesForm::TListfilesForm(MainWindowServices& main, PromptService& prompts,
 
   auto* splitter = new QSplitter(this);
   layout->addWidget(splitter, 1);
-  auto* left = new QWidget(splitter);
-  auto* left_layout = new QVBoxLayout(left);
-  left_layout->setContentsMargins(2, 2, 2, 2);
-  auto* head = new QHBoxLayout;
-  folders_label_ = new QLabel(left);
-  refresh_ = new QPushButton(left);
+  const FolderPanel left = NewFolderPanel(splitter, this);
+  folders_label_ = left.caption;
+  refresh_ = left.refresh;
+  folders_ = left.folders;
+  tree_ = left.tree;
   captions_.emplace_back(folders_label_, QStringLiteral("Label2"));
   captions_.emplace_back(refresh_, QStringLiteral("btn_RefreshTree"));
-  head->addWidget(folders_label_, 1);
-  head->addWidget(refresh_);
-  left_layout->addLayout(head);
-  folders_ = new QFileSystemModel(this);
-  folders_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
-  folders_->setRootPath(QDir::rootPath());
-  tree_ = new QTreeView(left);
-  tree_->setModel(folders_);
-  for (int c = 1; c < folders_->columnCount(); ++c)
-    tree_->hideColumn(c);
-  tree_->setHeaderHidden(true);
-  left_layout->addWidget(tree_, 1);
   connect(tree_, &QTreeView::clicked, this, [this] { Busy([this] { ListSelectedFolder(); }); });
   connect(refresh_, &QPushButton::clicked, this, [this] {
     Busy([this] {

@@ -6,7 +6,6 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileSystemModel>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -19,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "measurement/defines.h"
+#include "platform/gui/folder_tree.h"
 #include "platform/text_catalog.h"
 
 namespace dravik {
@@ -38,24 +38,11 @@ TListSUIForm::TListSUIForm(MainWindowServices& main, const TextCatalog& texts, Q
   auto* splitter = new QSplitter(this);
   layout->addWidget(splitter, 1);
 
-  auto* left = new QWidget(splitter);
-  auto* left_layout = new QVBoxLayout(left);
-  left_layout->setContentsMargins(2, 2, 2, 2);
-  auto* head = new QHBoxLayout;
-  folders_label_ = new QLabel(left);
-  refresh_ = new QPushButton(left);
-  head->addWidget(folders_label_, 1);
-  head->addWidget(refresh_);
-  left_layout->addLayout(head);
-  folders_ = new QFileSystemModel(this);
-  folders_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
-  folders_->setRootPath(QDir::rootPath());
-  tree_ = new QTreeView(left);
-  tree_->setModel(folders_);
-  for (int c = 1; c < folders_->columnCount(); ++c)
-    tree_->hideColumn(c);
-  tree_->setHeaderHidden(true);
-  left_layout->addWidget(tree_, 1);
+  const FolderPanel left = NewFolderPanel(splitter, this);
+  folders_label_ = left.caption;
+  refresh_ = left.refresh;
+  folders_ = left.folders;
+  tree_ = left.tree;
   connect(tree_, &QTreeView::clicked, this, [this] { ScanSelectedFolder(); });
   connect(refresh_, &QPushButton::clicked, this, [this] { ScanSelectedFolder(); });
 

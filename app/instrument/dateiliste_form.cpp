@@ -24,6 +24,7 @@
 #include "app/instrument/instrument_messages.h"
 #include "measurement/defines.h"
 #include "measurement/util.h"
+#include "platform/gui/folder_tree.h"
 
 namespace dravik {
 
@@ -51,14 +52,8 @@ TDateilisteForm::TDateilisteForm(FileListLogic& logic, MainWindowServices& servi
 
   tree_caption_ = new QLabel(this);
   tree_caption_->setFrameShape(QFrame::StyledPanel);
-  folders_ = new QFileSystemModel(this);
-  folders_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
-  folders_->setRootPath(QDir::rootPath());
-  JamShellTree1 = new QTreeView(this);
-  JamShellTree1->setModel(folders_);
-  for (int column = 1; column < folders_->columnCount(); ++column)
-    JamShellTree1->hideColumn(column);
-  JamShellTree1->header()->hide();
+  folders_ = NewFolderModel(this, QDir::Drives);
+  JamShellTree1 = NewFolderTree(folders_, this);
   target_caption_ = new QLabel(this);
   ZielVerzeichnisLbl = new QLabel(this);
   Button1 = new QPushButton(this);

@@ -59,6 +59,22 @@ void InstrumentCommands::ClosePort() {
   main_.Services().DispConnectState();
 }
 
+bool InstrumentCommands::RefusedAsBusy(const InstrumentGuard& guard) {
+  if (guard) return false;
+  MainWindowServices& ui = main_.Services();
+  ui.MessageDlg(InstrumentGuard::BusyText(ui), MsgDlgType::Information, mbOK);
+  return true;
+}
+
+bool InstrumentCommands::InstrumentAnswers() {
+  MeasurementState& s = main_;
+  if (link_.HolGeraeteDaten(s.GeraeteDaten, comm_, s.KYVOTyp) == TransferResult::Done) return true;
+  Hourglass(false);
+  MainWindowServices& ui = s.Services();
+  ui.MessageDlg(NoResponseMessage(ui, comm_.Port()), MsgDlgType::Error, mbOK);
+  return false;
+}
+
 // ---- File list and transfer ---------------------------------------------------------------
 
 void InstrumentCommands::CheckClock() {
@@ -88,10 +104,7 @@ void InstrumentCommands::KYVOBtnClick() {
   MainWindowServices& ui = s.Services();
   if (Windows.hide_toolbar) Windows.hide_toolbar();
   InstrumentGuard guard(u"file list");
-  if (!guard) {
-    ui.MessageDlg(InstrumentGuard::BusyText(ui), MsgDlgType::Information, mbOK);
-    return;
-  }
+  if (RefusedAsBusy(guard)) return;
   Hourglass(true);
   Pump();
   if (OpenPort()) {
@@ -154,10 +167,7 @@ void InstrumentCommands::DatumUhrzeitaufKYVObertragen1Click() {
   MeasurementState& s = main_;
   MainWindowServices& ui = s.Services();
   InstrumentGuard guard(u"clock");
-  if (!guard) {
-    ui.MessageDlg(InstrumentGuard::BusyText(ui), MsgDlgType::Information, mbOK);
-    return;
-  }
+  if (RefusedAsBusy(guard)) return;
   if (OpenPort()) {
     Pump();
     // "SD" has no reply: only a settings record read tells whether an instrument is there.
@@ -177,17 +187,11 @@ void InstrumentCommands::EditKYVOModulDataClick() {
   MainWindowServices& ui = s.Services();
   if (Windows.hide_toolbar) Windows.hide_toolbar();
   InstrumentGuard guard(u"module list");
-  if (!guard) {
-    ui.MessageDlg(InstrumentGuard::BusyText(ui), MsgDlgType::Information, mbOK);
-    return;
-  }
+  if (RefusedAsBusy(guard)) return;
   Hourglass(true);
   if (OpenPort()) {
     Pump();
-    if (link_.HolGeraeteDaten(s.GeraeteDaten, comm_, s.KYVOTyp) != TransferResult::Done) {
-      Hourglass(false);
-      ui.MessageDlg(NoResponseMessage(ui, comm_.Port()), MsgDlgType::Error, mbOK);
-    } else {
+    if (InstrumentAnswers()) {
       ui.DispConnectState();
       Pump();
       if (CompareFirmware(s.GeraeteDaten.Firmware.Bytes(), "2.00") < 0) {
@@ -216,17 +220,11 @@ void InstrumentCommands::KYVOSensorbibliothek1Click() {
   MainWindowServices& ui = s.Services();
   if (Windows.hide_toolbar) Windows.hide_toolbar();
   InstrumentGuard guard(u"sensor list");
-  if (!guard) {
-    ui.MessageDlg(InstrumentGuard::BusyText(ui), MsgDlgType::Information, mbOK);
-    return;
-  }
+  if (RefusedAsBusy(guard)) return;
   Hourglass(true);
   if (OpenPort()) {
     Pump();
-    if (link_.HolGeraeteDaten(s.GeraeteDaten, comm_, s.KYVOTyp) != TransferResult::Done) {
-      Hourglass(false);
-      ui.MessageDlg(NoResponseMessage(ui, comm_.Port()), MsgDlgType::Error, mbOK);
-    } else {
+    if (InstrumentAnswers()) {
       ui.DispConnectState();
       Pump();
       const std::uint8_t r = link_.HolSensorData(s.GeraeteDaten, s.SensorData, comm_);
@@ -249,10 +247,7 @@ void InstrumentCommands::MissionsBtnClick() {
   MainWindowServices& ui = s.Services();
   if (Windows.hide_toolbar) Windows.hide_toolbar();
   InstrumentGuard guard(u"missions");
-  if (!guard) {
-    ui.MessageDlg(InstrumentGuard::BusyText(ui), MsgDlgType::Information, mbOK);
-    return;
-  }
+  if (RefusedAsBusy(guard)) return;
   Hourglass(true);
   const int answer = ui.MessageDlg(ui.GetTextOrDefault(u"RetrieveMissionsFromPC"),
                                    MsgDlgType::Confirmation, mbYes | mbNo | mbCancel);
@@ -260,11 +255,8 @@ void InstrumentCommands::MissionsBtnClick() {
     Hourglass(false);
     return;
   }
-  if (answer == mrYes && OpenPort()) {
-    if (link_.HolGeraeteDaten(s.GeraeteDaten, comm_, s.KYVOTyp) != TransferResult::Done) {
-      Hourglass(false);
-      ui.MessageDlg(NoResponseMessage(ui, comm_.Port()), MsgDlgType::Error, mbOK);
-    } else if (KeepsMissions(s.KYVOTyp)) {
+  if (answer == mrYes && OpenPort() && InstrumentAnswers()) {
+    if (KeepsMissions(s.KYVOTyp)) {
       ui.DispConnectState();
       Pump();
       // Into a copy: a failed read leaves the plan in memory as it was.

@@ -10,6 +10,7 @@
 
 namespace dravik {
 
+class InstrumentGuard;
 class TCommPortDriver;
 class TTransForm;
 
@@ -55,6 +56,10 @@ class InstrumentCommands {
   void ClosePort();
   void Hourglass(bool on);
   void Pump();
+  // Tells the user when another instrument operation holds the guard.
+  bool RefusedAsBusy(const InstrumentGuard& guard);
+  // Reads the settings record; when it does not come, no instrument answered: says so.
+  bool InstrumentAnswers();
   // The clock check before the file list: asks to set the instrument's clock when it is off.
   void CheckClock();
 

@@ -245,12 +245,15 @@ bool TEditMissionsForm::Report(Added result, const QString& name, const QString&
   return result == Added::Added;
 }
 
+bool TEditMissionsForm::RefusedAsFull() {
+  if (NodeCount(tree_) < kMaxNodes) return false;
+  Report(Added::Full, {}, {});
+  return true;
+}
+
 void TEditMissionsForm::AddCustomerBtnClick() {
   if (choosers_ == nullptr) return;
-  if (NodeCount(tree_) >= kMaxNodes) {
-    Report(Added::Full, {}, {});
-    return;
-  }
+  if (RefusedAsFull()) return;
   const std::optional<CustomerRow> customer = choosers_->ChooseCustomer();
   if (!customer) return;
   Path added;
@@ -261,14 +264,10 @@ void TEditMissionsForm::AddCustomerBtnClick() {
 
 void TEditMissionsForm::AddPlantBtnClick() {
   if (dm_ == nullptr || choosers_ == nullptr) return;
-  if (NodeCount(tree_) >= kMaxNodes) {
-    Report(Added::Full, {}, {});
-    return;
-  }
+  if (RefusedAsFull()) return;
   QString customer_name, unused;
   CustomerAndPlantOf(tree_, Selected(), customer_name, unused);
-  const std::optional<qint64> key = dm_->FindCustomer(customer_name);
-  const std::optional<CustomerRow> customer = key ? dm_->Customer(*key) : std::nullopt;
+  const std::optional<CustomerRow> customer = dm_->CustomerNamed(customer_name);
   if (!customer) {
     state_.Services().MessageDlg(Text("CustNotFound"), MsgDlgType::Error, mbOK);
     return;
@@ -284,21 +283,15 @@ void TEditMissionsForm::AddPlantBtnClick() {
 
 void TEditMissionsForm::AddPartBtnClick() {
   if (dm_ == nullptr || choosers_ == nullptr) return;
-  if (NodeCount(tree_) >= kMaxNodes) {
-    Report(Added::Full, {}, {});
-    return;
-  }
+  if (RefusedAsFull()) return;
   QString customer_name, plant_name;
   CustomerAndPlantOf(tree_, Selected(), customer_name, plant_name);
-  const std::optional<qint64> customer_key = dm_->FindCustomer(customer_name);
-  const std::optional<CustomerRow> customer =
-      customer_key ? dm_->Customer(*customer_key) : std::nullopt;
+  const std::optional<CustomerRow> customer = dm_->CustomerNamed(customer_name);
   if (!customer) {
     state_.Services().MessageDlg(Text("CustNotFound"), MsgDlgType::Error, mbOK);
     return;
   }
-  const std::optional<qint64> plant_key = dm_->FindPlant(customer->Kundennummer, plant_name);
-  const std::optional<PlantRow> plant = plant_key ? dm_->Plant(*plant_key) : std::nullopt;
+  const std::optional<PlantRow> plant = dm_->PlantNamed(customer->Kundennummer, plant_name);
   if (!plant) {
     state_.Services().MessageDlg(Text("PlantNotFound"), MsgDlgType::Error, mbOK);
     return;

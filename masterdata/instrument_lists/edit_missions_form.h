@@ -78,6 +78,8 @@ class TEditMissionsForm : public QDialog {
   void ApplyKeys(const mission_plan::Keys& keys);
   void SelectionChanged();
   bool Report(mission_plan::Added result, const QString& name, const QString& separator);
+  // Tells the user, before anything is chosen, that no entry fits any more.
+  bool RefusedAsFull();
   QTreeWidgetItem* ItemAt(const mission_plan::Path& path) const;
   void SendPlan();
 

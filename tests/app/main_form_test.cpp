@@ -38,6 +38,7 @@
 #include "platform/report/report_preview.h"
 #include "platform/text_catalog.h"
 #include "plot/xy_plot_widget.h"
+#include "support/main_form_folders.h"
 #include "support/scripted_prompts.h"
 
 namespace dravik {
@@ -70,13 +71,7 @@ class MainFormTest : public ::testing::Test {
     NOCHECK500 = false;
     QGuiApplication::setApplicationDisplayName(QString());
     Program(QStringLiteral("Dravik"));
-    options_.locations.config_dir = Path("config");
-    options_.locations.common_data_dir = Path("data");
-    options_.locations.documents_dir = Path("docs");
-    options_.locations.default_port = [] { return QStringLiteral("/dev/ttyTEST0"); };
-    options_.database_folder = Path("db");
-    options_.prompts = &prompts_;
-    options_.quit_on_close = false;
+    testing::UseFoldersBelow(options_, dir_.path(), prompts_);
     ASSERT_TRUE(QDir().mkpath(IniFolder()));
     ASSERT_TRUE(QDir().mkpath(Path("bin")));
   }

@@ -2,13 +2,10 @@
 
 #include <QFile>
 #include <QPainter>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <functional>
 
 #include "plot/mover.h"
 #include "plot/plot_printer.h"
@@ -17,41 +14,13 @@
 #include "plot/xy_line.h"
 #include "plot/xy_plot.h"
 #include "support/fake_services.h"
+#include "support/pdf_tools.h"
 
 namespace dravik {
 namespace {
 
-// A printer that writes a PDF file; its set-up dialog is a script.
-class PdfPrinter : public PlotPrinter {
- public:
-  explicit PdfPrinter(const QString& file) : printer_(QPrinter::HighResolution) {
-    printer_.setOutputFormat(QPrinter::PdfFormat);
-    printer_.setOutputFileName(file);
-    printer_.setPageSize(QPageSize(QPageSize::A4));
-  }
-  bool HasPrinter() const override { return available; }
-  QPrinter& Printer() override { return printer_; }
-  QString PrinterName() const override { return QStringLiteral("PDF"); }
-  bool Setup(QWidget*) override { return on_setup ? on_setup(printer_) : false; }
-
-  bool available = true;
-  std::function<bool(QPrinter&)> on_setup;
-
- private:
-  QPrinter printer_;
-};
-
-QString RunTool(const QString& program, const QStringList& args) {
-  const QString path = QStandardPaths::findExecutable(program);
-  if (path.isEmpty()) {
-    ADD_FAILURE() << program.toStdString() << " is missing (poppler-utils)";
-    return {};
-  }
-  QProcess process;
-  process.start(path, args);
-  process.waitForFinished(30000);
-  return QString::fromUtf8(process.readAllStandardOutput());
-}
+using testing::PdfPagePrinter;
+using testing::RunPdfTool;
 
 TEST(PrintLayout, SmallPlotsAreEnlarged) {
   int w = 80, h = 60;
@@ -118,7 +87,8 @@ TEST(Mover, RefusesPicturesBelowTheMinimum) {
 class PrintDialogTest : public ::testing::Test {
  protected:
   PrintDialogTest() {
-    auto printer = std::make_unique<PdfPrinter>(dir.filePath("plot.pdf"));
+    auto printer = std::make_unique<PdfPagePrinter>(dir.filePath("plot.pdf"));
+    printer->on_setup = [](QPrinter&) { return false; };  // cancelled unless a test says
     pdf = printer.get();
     dialog = std::make_unique<TMFPrintDlg>(&services, std::move(printer));
     plot.SetSize(600, 300);
@@ -132,7 +102,7 @@ class PrintDialogTest : public ::testing::Test {
 
   QTemporaryDir dir;
   testing::FakeServices services;
-  PdfPrinter* pdf = nullptr;
+  PdfPagePrinter* pdf = nullptr;
   std::unique_ptr<TMFPrintDlg> dialog;
   Tsp_XYPlot plot;
   Tsp_XYLine line;
@@ -288,7 +258,7 @@ TEST_F(PrintDialogTest, PrintsThePlotWhereItLiesOnThePage) {
 
   const QString file = dir.filePath("plot.pdf");
   ASSERT_TRUE(QFile::exists(file));
-  const QString info = RunTool("pdfinfo", {file});
+  const QString info = RunPdfTool("pdfinfo", {file});
   EXPECT_TRUE(info.contains(QRegularExpression("Title:\\s+TMFPrintDlg.PrnGraphTitle")))
       << info.toStdString();
   const QRegularExpressionMatch size =
@@ -297,12 +267,12 @@ TEST_F(PrintDialogTest, PrintsThePlotWhereItLiesOnThePage) {
   const double page_w = size.captured(1).toDouble();
   EXPECT_GT(page_w, size.captured(2).toDouble());  // landscape
 
-  const QString text = RunTool("pdftotext", {file, "-"});
+  const QString text = RunPdfTool("pdftotext", {file, "-"});
   EXPECT_TRUE(text.contains("Spannung in V")) << text.toStdString();
   EXPECT_TRUE(text.contains("10"));
 
   // Every word lies in the left half of the paper.
-  const QString boxes = RunTool("pdftotext", {"-bbox", file, "-"});
+  const QString boxes = RunPdfTool("pdftotext", {"-bbox", file, "-"});
   const QRegularExpression word("<word xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\"");
   int words = 0;
   for (auto it = word.globalMatch(boxes); it.hasNext();) {

@@ -46,7 +46,7 @@ inline QString RunPdfTool(const QString& program, const QStringList& args) {
   }
   QProcess process;
   process.start(path, args);
-  process.waitForFinished(60000);
+  if (!process.waitForFinished(60000)) ADD_FAILURE() << program.toStdString() << " did not finish";
   return QString::fromUtf8(process.readAllStandardOutput());
 }
 

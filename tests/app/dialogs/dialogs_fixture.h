@@ -19,6 +19,7 @@
 #include "platform/gui/balloon_box.h"
 #include "platform/gui/gui_main_window_services.h"
 #include "platform/ini_file.h"
+#include "support/main_form_folders.h"
 #include "support/scripted_prompts.h"
 #include "tools/kyvo-sim/sim_transport.h"
 #include "tools/kyvo-sim/simulator.h"
@@ -36,13 +37,7 @@ class MainWindowDialogTest : public ::testing::Test {
     DataDir.clear();
     options_.program_path = Path("bin/Dravik");
     options_.locations.executable = options_.program_path;
-    options_.locations.config_dir = Path("config");
-    options_.locations.common_data_dir = Path("data");
-    options_.locations.documents_dir = Path("docs");
-    options_.locations.default_port = [] { return QStringLiteral("/dev/ttyS0"); };
-    options_.database_folder = Path("db");
-    options_.prompts = &prompts_;
-    options_.quit_on_close = false;
+    UseFoldersBelow(options_, dir_.path(), prompts_, QStringLiteral("/dev/ttyS0"));
     options_.transport = [this] {
       auto t = std::make_unique<kyvo_sim::SimTransport>(sim_, DefaultClock());
       transport_ = t.get();

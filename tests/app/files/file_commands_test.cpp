@@ -26,6 +26,7 @@
 #include "platform/gui/balloon_box.h"
 #include "platform/gui/gui_main_window_services.h"
 #include "platform/text_catalog.h"
+#include "support/main_form_folders.h"
 #include "support/scripted_prompts.h"
 
 namespace dravik {
@@ -41,13 +42,8 @@ class FileCommandsTest : public ::testing::Test {
     ExportDir.clear();
     options_.program_path = Path("bin/Dravik");
     options_.locations.executable = options_.program_path;
-    options_.locations.config_dir = Path("config");
-    options_.locations.common_data_dir = Path("data");
-    options_.locations.documents_dir = Path("docs");
-    options_.locations.default_port = [] { return QStringLiteral("/dev/ttyTEST0"); };
+    testing::UseFoldersBelow(options_, dir_.path(), prompts_);
     options_.database_folder = Path("db/");
-    options_.prompts = &prompts_;
-    options_.quit_on_close = false;
     QDir().mkpath(Path("bin"));
     QDir().mkpath(Path("config/Quellhaus/Dravik"));
     QDir().mkpath(Path("meas"));

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <QAction>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QStandardPaths>
-#include <QLabel>
 #include <QTest>
 #include <QToolButton>
 
@@ -21,6 +21,7 @@
 #include "platform/gui/balloon_box.h"
 #include "platform/gui/gui_main_window_services.h"
 #include "platform/text_catalog.h"
+#include "support/main_form_folders.h"
 #include "support/scripted_prompts.h"
 
 namespace dravik {
@@ -35,13 +36,7 @@ class FileWindowsTest : public ::testing::Test {
     DataDir.clear();
     options_.program_path = dir_.filePath("bin/Dravik");
     options_.locations.executable = options_.program_path;
-    options_.locations.config_dir = dir_.filePath("config");
-    options_.locations.common_data_dir = dir_.filePath("data");
-    options_.locations.documents_dir = dir_.filePath("docs");
-    options_.locations.default_port = [] { return QStringLiteral("/dev/ttyTEST0"); };
-    options_.database_folder = dir_.filePath("db");
-    options_.prompts = &prompts_;
-    options_.quit_on_close = false;
+    testing::UseFoldersBelow(options_, dir_.path(), prompts_);
     QDir().mkpath(dir_.filePath("config/Quellhaus/Dravik"));
     QDir().mkpath(dir_.filePath("bin"));
     QDir().mkpath(dir_.filePath("files"));

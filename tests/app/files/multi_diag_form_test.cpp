@@ -6,8 +6,6 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QPrinter>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTimer>
 #include <set>
 
@@ -16,6 +14,7 @@
 #include "plot/plot_printer.h"
 #include "plot/print_dialog.h"
 #include "support/fake_services.h"
+#include "support/pdf_tools.h"
 
 namespace dravik {
 namespace {
@@ -142,22 +141,6 @@ TEST(MultiDiagForm, PrintIsOfferedWhileACurveIsShown) {
   MFPrintDlg = nullptr;
 }
 
-// A printer that writes a PDF file.
-class PdfPrinter : public PlotPrinter {
- public:
-  explicit PdfPrinter(const QString& file) : printer_(QPrinter::HighResolution) {
-    printer_.setOutputFormat(QPrinter::PdfFormat);
-    printer_.setOutputFileName(file);
-  }
-  bool HasPrinter() const override { return true; }
-  QPrinter& Printer() override { return printer_; }
-  QString PrinterName() const override { return QStringLiteral("PDF"); }
-  bool Setup(QWidget*) override { return false; }
-
- private:
-  QPrinter printer_;
-};
-
 TEST(MultiDiagForm, PrintsTheLargeDiagramWithItsLegend) {
   QTemporaryDir dir;
   const QDir folder(dir.path());
@@ -165,7 +148,9 @@ TEST(MultiDiagForm, PrintsTheLargeDiagramWithItsLegend) {
   TextCatalog texts;
   texts.LoadResources();
   const QString pdf = folder.filePath("print.pdf");
-  TMFPrintDlg print_dialog(&ui, std::make_unique<PdfPrinter>(pdf));
+  auto printer = std::make_unique<testing::PdfPagePrinter>(pdf);
+  printer->on_setup = [](QPrinter&) { return false; };
+  TMFPrintDlg print_dialog(&ui, std::move(printer));
   MFPrintDlg = &print_dialog;
   {
     TMultiDiagForm form(ui, texts,
@@ -176,12 +161,7 @@ TEST(MultiDiagForm, PrintsTheLargeDiagramWithItsLegend) {
     EXPECT_EQ(form.Logic().Kurve(2).Plot(), &form.Logic().Plot());
   }
   MFPrintDlg = nullptr;
-  const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
-  ASSERT_FALSE(pdftotext.isEmpty()) << "pdftotext is missing (poppler-utils)";
-  QProcess process;
-  process.start(pdftotext, {pdf, "-"});
-  ASSERT_TRUE(process.waitForFinished(30000));
-  const QString text = QString::fromUtf8(process.readAllStandardOutput());
+  const QString text = testing::RunPdfTool("pdftotext", {pdf, "-"});
   EXPECT_TRUE(text.contains("Ost.SUI")) << text.toStdString();
   EXPECT_TRUE(text.contains("West.SUI")) << text.toStdString();
   EXPECT_TRUE(text.contains("45")) << text.toStdString();  // the voltage axis reaches 45 V

@@ -35,6 +35,7 @@
 #include "platform/gui/status_bar.h"
 #include "platform/text_catalog.h"
 #include "plot/xy_plot_widget.h"
+#include "support/main_form_folders.h"
 #include "support/scripted_prompts.h"
 
 namespace dravik {
@@ -69,13 +70,7 @@ class MainCommandsTest : public ::testing::Test {
     ExportDir.clear();
     options_.program_path = dir_.filePath(QStringLiteral("bin/Dravik"));
     options_.locations.executable = options_.program_path;
-    options_.locations.config_dir = dir_.filePath(QStringLiteral("config"));
-    options_.locations.common_data_dir = dir_.filePath(QStringLiteral("data"));
-    options_.locations.documents_dir = dir_.filePath(QStringLiteral("docs"));
-    options_.locations.default_port = [] { return QStringLiteral("/dev/ttyTEST0"); };
-    options_.database_folder = dir_.filePath(QStringLiteral("db"));
-    options_.prompts = &prompts_;
-    options_.quit_on_close = false;
+    testing::UseFoldersBelow(options_, dir_.path(), prompts_);
     ASSERT_TRUE(QDir().mkpath(dir_.filePath(QStringLiteral("config/Quellhaus/Dravik"))));
   }
   void TearDown() override {
