@@ -16,6 +16,7 @@
 #include "measurement/defines.h"
 #include "platform/gui/balloon_box.h"
 #include "platform/gui/gui_main_window_services.h"
+#include "support/main_form_folders.h"
 #include "support/scripted_prompts.h"
 
 namespace dravik {
@@ -34,13 +35,7 @@ TEST(PluggedWindows, EveryCommandHasItsWindow) {
   MainFormOptions options;
   options.program_path = dir.filePath(QStringLiteral("bin/Dravik"));
   options.locations.executable = options.program_path;
-  options.locations.config_dir = dir.filePath(QStringLiteral("config"));
-  options.locations.common_data_dir = dir.filePath(QStringLiteral("data"));
-  options.locations.documents_dir = dir.filePath(QStringLiteral("docs"));
-  options.locations.default_port = [] { return QStringLiteral("/dev/ttyTEST0"); };
-  options.database_folder = dir.filePath(QStringLiteral("db"));
-  options.prompts = &prompts;
-  options.quit_on_close = false;
+  testing::UseFoldersBelow(options, dir.path(), prompts);
   options.arguments = {kSample};
   ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("config/Quellhaus/Dravik"))));
 

@@ -19,6 +19,7 @@
 #include "platform/gui/balloon_box.h"
 #include "platform/gui/gui_main_window_services.h"
 #include "platform/gui/status_bar.h"
+#include "support/main_form_folders.h"
 #include "support/scripted_prompts.h"
 #include "tools/kyvo-sim/sim_transport.h"
 #include "tools/kyvo-sim/simulator.h"
@@ -41,13 +42,7 @@ TEST(MainWindowMeasuring, MenuAndToolBarOpenTheDialogOnThePort) {
   MainFormOptions options;
   options.program_path = dir.filePath(QStringLiteral("bin/Dravik"));
   options.locations.executable = options.program_path;
-  options.locations.config_dir = dir.filePath(QStringLiteral("config"));
-  options.locations.common_data_dir = dir.filePath(QStringLiteral("data"));
-  options.locations.documents_dir = dir.filePath(QStringLiteral("docs"));
-  options.locations.default_port = [] { return QStringLiteral("/dev/ttyTEST0"); };
-  options.database_folder = dir.filePath(QStringLiteral("db"));
-  options.prompts = &prompts;
-  options.quit_on_close = false;
+  UseFoldersBelow(options, dir.path(), prompts);
   ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("config/Quellhaus/Dravik"))));
   ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("bin"))));
   options.transport = [&] { return std::make_unique<kyvo_sim::SimTransport>(sim, clock); };
