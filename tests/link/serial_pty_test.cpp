@@ -8,7 +8,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "kyvo_sim_process.h"
 #include "measurement/firmware_gates.h"
 #include "measurement/measurement_state.h"
 #include "measurement/port_search.h"
@@ -18,6 +17,7 @@
 #include "platform/serial/qt_serial_transport.h"
 #include "platform/serial/serial_ports.h"
 #include "support/fake_services.h"
+#include "support/kyvo_sim_process.h"
 
 namespace dravik::testing {
 namespace {

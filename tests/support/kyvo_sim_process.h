@@ -8,9 +8,9 @@
 
 namespace dravik::testing {
 
-// The kyvo-sim program serving the simulated instrument on a pseudo-terminal for the length
-// of a test; its device is reached through a link in a temporary folder.
-class KyvoSimProgram {
+// kyvo-sim running for the length of a test; its device is reached through a link in a
+// temporary folder.
+class KyvoSimProcess {
  public:
   bool Start(const QStringList& options) {
     const QString program = QStringLiteral(DRAVIK_BINARY_DIR "/tools/kyvo-sim/kyvo-sim");
@@ -24,14 +24,15 @@ class KyvoSimProgram {
       error_ = QStringLiteral("kyvo-sim did not start: ") + process_.errorString();
       return false;
     }
-    const QString device = QString::fromLocal8Bit(process_.readLine()).trimmed();
-    return device.startsWith(QLatin1String("/dev/"));
+    device_ = QString::fromLocal8Bit(process_.readLine()).trimmed();
+    return device_.startsWith(QLatin1String("/dev/"));
   }
-  ~KyvoSimProgram() {
+  ~KyvoSimProcess() {
     process_.terminate();
     if (!process_.waitForFinished(3000)) process_.kill();
   }
   const QString& Link() const { return link_; }
+  const QString& Device() const { return device_; }
   const QString& Error() const { return error_; }
   QByteArray Log() { return process_.readAllStandardError(); }
 
@@ -39,6 +40,7 @@ class KyvoSimProgram {
   QTemporaryDir dir_;
   QProcess process_;
   QString link_;
+  QString device_;
   QString error_;
 };
 

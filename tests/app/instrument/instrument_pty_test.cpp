@@ -6,12 +6,12 @@
 #include <QTemporaryDir>
 
 #include "app/instrument/instrument_commands.h"
-#include "link/kyvo_sim_process.h"
 #include "measurement/trans_form.h"
 #include "platform/clock.h"
 #include "platform/comm_port_driver.h"
 #include "platform/serial/qt_serial_transport.h"
 #include "support/fake_services.h"
+#include "support/kyvo_sim_process.h"
 
 namespace dravik::testing {
 namespace {

@@ -38,7 +38,7 @@ class SerialMeasuringTest : public ::testing::Test {
     EXPECT_GT(read.Pm, 0.0);
   }
 
-  KyvoSimProgram sim;
+  KyvoSimProcess sim;
   SystemClock clock;
   TCommPortDriver comm{std::make_unique<QtSerialTransport>(), clock};
   FakeServices services;
