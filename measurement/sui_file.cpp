@@ -2,10 +2,10 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "measurement/measurement_state.h"
 #include "measurement/util.h"
+#include "platform/whole_file_writer.h"
 
 namespace dravik {
 
@@ -83,9 +83,7 @@ bool MeasurementState::SaveToFile(QString& FileName, int capacity) {
                    WithBlank(ui.GetTextOrDefault(u"WritingFile"), shown) + QStringLiteral("..."));
 
   // Written beside the target and renamed over it, so a failed write leaves the old file.
-  QSaveFile file(FileName);
-  const QByteArray bytes = SuiFileBytes(MessDaten02);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+  if (!WriteWholeFile(FileName, SuiFileBytes(MessDaten02))) {
     ui.MessageDlg(ui.GetTextOrDefault(u"FileStr") + QStringLiteral(": ") + FileName +
                       QLatin1Char('\n') + ui.GetTextOrDefault(u"ProblemWritingFile"),
                   MsgDlgType::Error, mbOK);

@@ -2,7 +2,6 @@
 // kept on the instrument that travel with them: the module list and the mission list.
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <array>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "measurement/instrument_lists.h"
 #include "measurement/reply_reader.h"
 #include "measurement/trans_form.h"
+#include "platform/whole_file_writer.h"
 
 namespace dravik {
 
@@ -115,13 +115,8 @@ QString TTransForm::TempFolder() {
 }
 
 bool TTransForm::WriteTempFile(const QString& path, std::string_view bytes) {
-  QSaveFile file(path);
-  if (file.open(QIODevice::WriteOnly) &&
-      file.write(bytes.data(), static_cast<qint64>(bytes.size())) ==
-          static_cast<qint64>(bytes.size()) &&
-      file.commit()) {
+  if (WriteWholeFile(path, QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size()))))
     return true;
-  }
   Services().MessageDlg(
       Services().WindowText(u"TTransForm", u"CannotWriteFile") + QDir::toNativeSeparators(path),
       MsgDlgType::Error, mbOK);

@@ -1,11 +1,11 @@
 #include "platform/ini_file.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <array>
 
 #include "platform/ansi_text.h"
+#include "platform/whole_file_writer.h"
 
 namespace dravik {
 
@@ -96,14 +96,7 @@ bool IniFile::Load(const QString& file_name) {
 }
 
 bool IniFile::Save(const QString& file_name) const {
-  QSaveFile file(file_name);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  const QByteArray bytes = EncodeIniText(Text(), encoding_);
-  if (file.write(bytes) != bytes.size()) {
-    file.cancelWriting();
-    return false;
-  }
-  return file.commit();
+  return WriteWholeFile(file_name, EncodeIniText(Text(), encoding_));
 }
 
 void IniFile::SetText(const QString& text) {

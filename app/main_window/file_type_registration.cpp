@@ -6,8 +6,9 @@
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QProcess>
-#include <QSaveFile>
 #include <vector>
+
+#include "platform/whole_file_writer.h"
 
 namespace dravik {
 
@@ -30,10 +31,13 @@ std::optional<QByteArray> ReadFile(const QString& path) {
   return file.readAll();
 }
 
-bool WriteFile(const QString& path, const QByteArray& bytes) {
-  if (!QDir().mkpath(QFileInfo(path).absolutePath())) return false;
-  QSaveFile file(path);
-  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+bool WriteFile(const QString& path, const QByteArray& bytes, QString* error = nullptr) {
+  if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
+    if (error)
+      *error = QDir::toNativeSeparators(path) + QStringLiteral(": cannot create the folder");
+    return false;
+  }
+  return WriteWholeFile(path, bytes, error);
 }
 
 // The values of `key` in `section` of a key file (desktop entry, mimeapps.list).
@@ -215,7 +219,9 @@ QString FileTypeRegistration::GetAssociatedProgram(const QString& extension) con
   return program;
 }
 
-bool FileTypeRegistration::RegisterFileType(const QString& extension, const QString& program) {
+bool FileTypeRegistration::RegisterFileType(const QString& extension, const QString& program,
+                                            QString* error) {
+  if (error) error->clear();
   const QString existing = mime_type_of ? mime_type_of(QStringLiteral("x.") + extension) : "";
   const bool own_type = existing.isEmpty();
   const QString mime_type = own_type ? QString::fromLatin1(kOwnMimeType) : existing;
@@ -256,13 +262,15 @@ bool FileTypeRegistration::RegisterFileType(const QString& extension, const QStr
                                       "</mime-info>\n")
                                       .arg(mime_type, extension.toLower())
                                       .toUtf8();
-  bool ok = before.MakePath(applications) && WriteFile(desktop_file, entry);
+  bool ok = before.MakePath(applications) && WriteFile(desktop_file, entry, error);
   if (ok && own_type)
-    ok = before.MakePath(QFileInfo(package).path()) && WriteFile(package, mime_package);
+    ok = before.MakePath(QFileInfo(package).path()) && WriteFile(package, mime_package, error);
   if (ok) {
     ok = before.MakePath(folders.config_home) &&
-         WriteFile(mimeapps, WithDefault(ReadFile(mimeapps).value_or(QByteArray()), mime_type,
-                                         QString::fromLatin1(kDesktopFile)));
+         WriteFile(mimeapps,
+                   WithDefault(ReadFile(mimeapps).value_or(QByteArray()), mime_type,
+                               QString::fromLatin1(kDesktopFile)),
+                   error);
   }
   if (ok && own_type) ok = run_tool(QStringLiteral("update-mime-database"), {mime_dir});
   if (ok) ok = run_tool(QStringLiteral("update-desktop-database"), {applications});

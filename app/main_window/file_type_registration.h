@@ -42,8 +42,9 @@ class FileTypeRegistration {
 
   // Writes the desktop entry (Exec: the quoted `program` and %f), the mime package when
   // "*.<extension>" has no type yet, the default in the user's mimeapps.list, and runs the
-  // desktop's database updates. On any failure everything this changed is put back.
-  bool RegisterFileType(const QString& extension, const QString& program);
+  // desktop's database updates. On any failure everything this changed is put back; a file
+  // that could not be written is named in `error` with the reason.
+  bool RegisterFileType(const QString& extension, const QString& program, QString* error = nullptr);
 
   // The desktop entry's Exec for `program`.
   static QString ExecLine(const QString& program);

@@ -310,10 +310,13 @@ void MainCommands::DateiverknpfungfrSUIregistrieren1Click() {
     return;
   }
   const QString executable = QFileInfo(form_.Options().program_path).absoluteFilePath();
-  if (Registration.RegisterFileType(QStringLiteral("SUI"), executable)) {
+  QString error;
+  if (Registration.RegisterFileType(QStringLiteral("SUI"), executable, &error)) {
     ui.MessageDlg(ui.GetTextOrDefault(u"LinkCreated"), MsgDlgType::Information, mbOK);
   } else {
-    ui.MessageDlg(ui.GetTextOrDefault(u"CouldNotCreateLink"), MsgDlgType::Error, mbOK);
+    QString text = ui.GetTextOrDefault(u"CouldNotCreateLink");
+    if (!error.isEmpty()) text += u'\n' + error;
+    ui.MessageDlg(text, MsgDlgType::Error, mbOK);
   }
 }
 

@@ -1,9 +1,8 @@
 #include "app/reports/diagram_outputs.h"
 
-#include <QSaveFile>
-
 #include "app/main_window/main_diagram.h"
 #include "measurement/number_format.h"
+#include "platform/whole_file_writer.h"
 #include "plot/print_dialog.h"
 
 namespace dravik {
@@ -51,9 +50,9 @@ QByteArray StcCurveText(const TheoKurveArray& curve, QChar decimal_point) {
 }
 
 bool WriteTextFile(const QString& path, const QByteArray& text, QString& error) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
-    error = file.errorString();
+  WholeFileWriter file(path);
+  if (!file.Open() || !file.Write(text) || !file.Commit()) {
+    error = file.ErrorString();
     return false;
   }
   return true;

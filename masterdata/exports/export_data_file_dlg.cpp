@@ -20,11 +20,6 @@ constexpr std::uint8_t kFailed = 2;
 constexpr int kFieldLength = 10;
 constexpr int kFieldDecimals = 4;
 
-std::uint8_t ErrorCode(const QFileDevice& file) {
-  const int e = static_cast<int>(file.error());
-  return static_cast<std::uint8_t>(e != 0 ? e : kFailed);
-}
-
 QString JoinTexts(const DatenFeldTyp& row, QChar separator, bool decimal_comma) {
   QStringList texts;
   for (float v : row.Werte) {
@@ -94,8 +89,10 @@ void TExportDataFileDlg::ExportData(const MeasurementState& state, ExportFileTyp
   Describ = DescribeType{};
   Describ.D_FType = DataType;
   Describ.D_FName = ExpFileName;
+  // Named like the workbook's errors: the user sees which file failed.
+  const QString writing_error = ExpFileName + QStringLiteral(": ") + Text(u"ErrWritingFile");
   if (OpenExportFile() != 0) {
-    ErrStr = Text(u"ErrOpeningFile");
+    ErrStr = ExpFileName + QStringLiteral(": ") + Text(u"ErrOpeningFile");
     return;
   }
   const MessDatenTyp02& d = state.MessDaten02;
@@ -103,7 +100,7 @@ void TExportDataFileDlg::ExportData(const MeasurementState& state, ExportFileTyp
   for (int i = 0; i <= last; ++i) {
     const DatenFeldTyp row{{d.Wert_U[i], d.Wert_I[i], d.Wert_U[i] * d.Wert_I[i]}};
     if (WriteExportFile(row) != 0) {
-      ErrStr = Text(u"ErrWritingFile");
+      ErrStr = writing_error;
       break;
     }
   }
@@ -116,9 +113,9 @@ void TExportDataFileDlg::ExportData(const MeasurementState& state, ExportFileTyp
       {{f(d.Voc), f(d.Isc), 0.0f}},
   };
   for (const DatenFeldTyp& row : summary) {
-    if (WriteExportFile(row) != 0) ErrStr = Text(u"ErrWritingFile");
+    if (WriteExportFile(row) != 0) ErrStr = writing_error;
   }
-  if (CloseExportFile() != 0 && ErrStr.isEmpty()) ErrStr = Text(u"ErrWritingFile");
+  if (CloseExportFile() != 0 && ErrStr.isEmpty()) ErrStr = writing_error;
 }
 
 std::uint8_t TExportDataFileDlg::OpenExportFile() {
@@ -157,9 +154,9 @@ std::uint8_t TExportDataFileDlg::OpenExportFile() {
     case ExportFileTypes::ASCII:
     case ExportFileTypes::ASCII_Komma:
     case ExportFileTypes::ASCII_Semicolon:
-      TextDatei = std::make_unique<QSaveFile>(Describ.D_FName);
-      if (!TextDatei->open(QIODevice::WriteOnly)) {
-        result = ErrorCode(*TextDatei);
+      TextDatei = std::make_unique<WholeFileWriter>(Describ.D_FName);
+      if (!TextDatei->Open()) {
+        result = kFailed;
         TextDatei.reset();
       }
       break;
@@ -212,9 +209,9 @@ std::uint8_t TExportDataFileDlg::WriteExportFile(const DatenFeldTyp& row) {
           break;
       }
       const QByteArray bytes = QStringToAnsi(line) + "\r\n";
-      if (TextDatei->write(bytes) != bytes.size()) {
+      if (!TextDatei->Write(bytes)) {
         write_failed_ = true;
-        return ErrorCode(*TextDatei);
+        return kFailed;
       }
       return 0;
     }
@@ -239,11 +236,10 @@ std::uint8_t TExportDataFileDlg::CloseExportFile() {
   }
   if (TextDatei) {
     if (write_failed_) {
-      TextDatei->cancelWriting();
-      TextDatei->commit();
+      TextDatei->Cancel();
       result = kFailed;
-    } else if (!TextDatei->commit()) {
-      result = ErrorCode(*TextDatei);
+    } else if (!TextDatei->Commit()) {
+      result = kFailed;
     }
     TextDatei.reset();
   }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QSaveFile>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -9,6 +8,7 @@
 
 #include "masterdata/exports/dbase_table.h"
 #include "masterdata/exports/export_file_types.h"
+#include "platform/whole_file_writer.h"
 
 namespace dravik {
 
@@ -65,7 +65,7 @@ class TExportDataFileDlg {
   QString ExportFileName;  // the last export file, read by the callers
   DescribeType Describ;
   std::unique_ptr<dBStruktur> dBStru;
-  std::unique_ptr<QSaveFile> TextDatei;
+  std::unique_ptr<WholeFileWriter> TextDatei;
 
   // For tests: when it answers true, the next row is not written (a failing disk).
   std::function<bool()> write_fault;

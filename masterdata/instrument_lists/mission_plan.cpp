@@ -1,11 +1,12 @@
 #include "masterdata/instrument_lists/mission_plan.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <algorithm>
 #include <functional>
 #include <memory>
 #include <tuple>
+
+#include "platform/whole_file_writer.h"
 
 namespace dravik::mission_plan {
 
@@ -170,9 +171,7 @@ FileResult ReadPlanFile(const QString& path, MissionDataType& plan, int& io_code
 }
 
 bool WritePlanFile(const QString& path, const MissionDataType& plan) {
-  QSaveFile file(path);
-  const QByteArray bytes = PlanFileBytes(plan);
-  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+  return WriteWholeFile(path, PlanFileBytes(plan));
 }
 
 // ---- Editing ------------------------------------------------------------------------------

@@ -46,6 +46,7 @@ enum class FileResult { Ok, CannotOpen, NotAPlan };
 // Reads a whole plan file into `plan` (TotalEntries counted from the names); on any failure
 // `plan` stays as it was and `io_code` tells why (0 a wrong header, 100 a file too short).
 FileResult ReadPlanFile(const QString& path, MissionDataType& plan, int& io_code);
+// Writes the plan file whole; a failure leaves an existing file as it was.
 bool WritePlanFile(const QString& path, const MissionDataType& plan);
 
 // ---- Editing ----

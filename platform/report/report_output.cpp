@@ -3,10 +3,10 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 #include "platform/report/page_printer.h"
 #include "platform/report/report_document.h"
+#include "platform/whole_file_writer.h"
 
 namespace dravik {
 
@@ -23,13 +23,13 @@ bool WriteReportPdf(const ReportDocument& document, const QString& path, QString
     error = QStringLiteral("no pages");
     return false;
   }
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) {
-    error = file.errorString();
+  WholeFileWriter file(path);
+  if (!file.Open()) {
+    error = file.ErrorString();
     return false;
   }
   {
-    QPdfWriter writer(&file);
+    QPdfWriter writer(&file.Device());
     writer.setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
     writer.setCreator(QStringLiteral("Dravik"));
     writer.setTitle(document.Title());
@@ -37,7 +37,7 @@ bool WriteReportPdf(const ReportDocument& document, const QString& path, QString
     writer.setPageSize(PageSizeOf(document.Pages().front()));
     QPainter painter;
     if (!painter.begin(&writer)) {
-      file.cancelWriting();
+      file.Cancel();
       error = QStringLiteral("the PDF writer cannot start");
       return false;
     }
@@ -51,8 +51,8 @@ bool WriteReportPdf(const ReportDocument& document, const QString& path, QString
     }
     painter.end();
   }
-  if (!file.commit()) {
-    error = file.errorString();
+  if (!file.Commit()) {
+    error = file.ErrorString();
     return false;
   }
   return true;

@@ -12,6 +12,7 @@
 #include "link_fixture.h"
 #include "measurement/crc32c.h"
 #include "measurement/instrument_lists.h"
+#include "support/file_size_limit.h"
 
 namespace dravik::testing {
 namespace {
@@ -269,6 +270,19 @@ TEST_F(UploadsTest, ListUploadsNeedTheTemporaryFolder) {
   ASSERT_EQ(services.messages.size(), 1u);
   EXPECT_TRUE(services.messages[0].text.startsWith(QLatin1String("TTransForm.CannotWriteFile")));
   EXPECT_TRUE(sim.Received().empty());
+}
+
+TEST_F(UploadsTest, TheListsTemporaryFileOnAFullDiskKeepsItsOldBytes) {
+  ExpectFullDiskKeepsTheOldFile(temp.filePath(QStringLiteral("MODULES.DAT")), [&](bool) {
+    services.messages.clear();
+    const std::uint8_t result = link.SendModulData(SomeModules(), *comm);
+    QStringList errors;
+    for (const auto& m : services.messages) {
+      if (m.type == MsgDlgType::Error) errors << m.text;
+    }
+    return WriteOutcome{result == TransferResult::Done, errors.join(u'\n')};
+  });
+  EXPECT_FALSE(sim.Received().empty());  // only the write with room was sent
 }
 
 // ---- Mission list ---------------------------------------------------------------------------

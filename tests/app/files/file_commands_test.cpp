@@ -26,6 +26,7 @@
 #include "platform/gui/balloon_box.h"
 #include "platform/gui/gui_main_window_services.h"
 #include "platform/text_catalog.h"
+#include "support/file_size_limit.h"
 #include "support/main_form_folders.h"
 #include "support/scripted_prompts.h"
 
@@ -139,6 +140,31 @@ TEST_F(FileCommandsTest, ALongPathIsSavedUnderItsWholeName) {
   EXPECT_TRUE(QFile::exists(file));
   EXPECT_EQ(form.Files().FName, file);
   EXPECT_EQ(DataDir, folder);
+}
+
+TEST_F(FileCommandsTest, SavingOnAFullDiskKeepsTheOldFileAndSaysItWasNotSaved) {
+  TMainForm& form = StartWithMeasurement();
+  const QString file = Path("meas/old.SUI");
+  testing::ExpectFullDiskKeepsTheOldFile(
+      file,
+      [&](bool disk_full) {
+        form.State().DataModified = true;
+        prompts_.messages.clear();
+        prompts_.AnswerFiles({file});
+        if (disk_full) {
+          prompts_.AnswerMessage(mrOk, QStringLiteral("kann nicht geschrieben"));
+          prompts_.AnswerMessage(mrOk, QStringLiteral("nicht gespeichert"));
+        }
+        const bool saved = form.Files().SaveBtnClick();
+        QStringList shown;
+        for (const MessagePrompt& m : prompts_.messages)
+          shown << m.text;
+        const bool claimed = saved || !form.State().DataModified;
+        return testing::WriteOutcome{claimed, shown.join(u'\n')};
+      },
+      1000);
+  EXPECT_TRUE(prompts_.ScriptUsedUp());
+  EXPECT_FALSE(form.State().DataModified);
 }
 
 TEST_F(FileCommandsTest, SavingProposesTheCurrentNameInTheDataFolder) {

@@ -16,6 +16,7 @@
 #include "plot/plot_clipboard.h"
 #include "plot/print_dialog.h"
 #include "report_test_support.h"
+#include "support/file_size_limit.h"
 #include "support/pdf_tools.h"
 #include "support/scripted_prompts.h"
 
@@ -181,6 +182,19 @@ TEST_F(DiagramOutputsTest, TheStcCommandProposesANameAndWritesTheFile) {
   commands_->STCKurveinDateischreiben1Click();
   EXPECT_EQ(prompts_.file_prompts[1].file_name, "Beispiel.TXT");
   EXPECT_TRUE(texts_.messages.empty());
+}
+
+TEST_F(DiagramOutputsTest, TheStcFileOnAFullDiskKeepsItsOldBytes) {
+  const QString path = dir_.filePath("Kennlinie.TXT");
+  testing::ExpectFullDiskKeepsTheOldFile(path, [&](bool) {
+    texts_.messages.clear();
+    prompts_.AnswerFiles({path});
+    commands_->STCKurveinDateischreiben1Click();
+    QStringList shown;
+    for (const auto& m : texts_.messages)
+      shown << m.text;
+    return testing::WriteOutcome{texts_.messages.empty(), shown.join(u'\n')};
+  });
 }
 
 TEST_F(DiagramOutputsTest, AFailedStcWriteNamesTheFile) {

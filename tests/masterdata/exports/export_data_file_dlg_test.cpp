@@ -189,6 +189,7 @@ TEST_F(ExportOneMeasurementTest, FailuresKeepTheOldTargetAndLeaveNoTemporaryFile
     const QString text = services_.messages[0].text;
     EXPECT_TRUE(text.startsWith(u"TExportDataFileDlg.ExportError")) << text.toStdString();
     EXPECT_TRUE(text.contains(QString::fromLatin1(c.error))) << text.toStdString();
+    EXPECT_TRUE(text.contains(Path(name) + QStringLiteral(": "))) << text.toStdString();
     EXPECT_EQ(services_.messages[0].type, MsgDlgType::Error);
     EXPECT_EQ(FolderEntries(dir_.path()), before) << c.name;
     if (name.startsWith(u"old")) {

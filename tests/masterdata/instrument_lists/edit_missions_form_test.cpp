@@ -12,6 +12,7 @@
 #include "link/link_fixture.h"
 #include "masterdata/customer_choosers.h"
 #include "masterdata/data_module.h"
+#include "support/file_size_limit.h"
 #include "support/scripted_prompts.h"
 
 namespace dravik::testing {
@@ -63,6 +64,20 @@ TEST_F(MissionEditorTest, ThePlanIsShownAndPlantsMoveToTheEndOfTheirCustomer) {
   form.grab().save(QStringLiteral("/tmp/i16-missions.png"));
   form.reject();  // cancelled: the plan keeps the edits all the same
   EXPECT_EQ(state.MissionData.Dat[1].Name.Bytes(), "Halle");
+}
+
+TEST_F(MissionEditorTest, APlanFileOnAFullDiskKeepsItsOldBytes) {
+  form.show();
+  const QString path = dir.filePath(QStringLiteral("plans/plan.pln"));
+  ExpectFullDiskKeepsTheOldFile(path, [&](bool) {
+    services.messages.clear();
+    prompts.AnswerFiles({path});
+    form.SavePlanBtnClick();
+    QStringList shown;
+    for (const auto& m : services.messages)
+      shown << m.text;
+    return WriteOutcome{services.messages.empty(), shown.join(u'\n')};
+  });
 }
 
 TEST_F(MissionEditorTest, PlansAreSavedAndOnlyAValidFileReplacesThePlan) {
