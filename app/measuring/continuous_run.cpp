@@ -60,6 +60,7 @@ void ContinuousRun::StartDauerMessungBtnClick(const RunSettings& settings,
     AppendToTop(QStringLiteral(" - aborted!"));
     Insert(c_.DialogText(u"WaitingForCurrentProcess"));
     c_.DialogStatus(c_.DialogText(u"WaitingForCurrentProcess"));
+    if (hooks_.stop_requested) hooks_.stop_requested();
     ProcessEvents();
   } else if (!Running) {
     LOOP(settings, storage, values, description);
