@@ -17,6 +17,7 @@
 #include "masterdata/exports/export_dlg.h"
 #include "masterdata/wait_form.h"
 #include "measurement/file_list_date.h"
+#include "measurement/measurement_file_name.h"
 #include "measurement/util.h"
 #include "platform/ansi_text.h"
 #include "platform/gui/balloon_box.h"
@@ -113,8 +114,11 @@ bool FileCommands::SaveBtnClick() {
   prompt.kind = FilePrompt::Kind::Save;
   prompt.caption = ui.GetTextOrDefault(u"SaveAsTitle");
   prompt.directory = DataDir;
-  if (s.CurrentFileName > QStringLiteral(" "))
-    prompt.file_name = QFileInfo(s.CurrentFileName).fileName();
+  // A measurement that no file holds yet is named after its date and time, never after the
+  // file shown before it.
+  prompt.file_name = s.CurrentFileName > QStringLiteral(" ")
+                         ? QFileInfo(s.CurrentFileName).fileName()
+                         : ProposedMeasurementFileName(s.MessDaten02.DatumDerMessung.Text());
   prompt.filter = ui.GetTextOrDefault(u"SuiFilter") + QStringLiteral(" (*.[sS][uU][iI])");
   prompt.default_suffix = QStringLiteral("SUI");
   const QStringList chosen = form_.Prompts().AskFiles(prompt);

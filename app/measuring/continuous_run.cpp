@@ -4,6 +4,7 @@
 #include <exception>
 #include <typeinfo>
 
+#include "app/measuring/measurement_command.h"
 #include "measurement/instrument_guard.h"
 #include "measurement/trans_form.h"
 #include "measurement/util.h"
@@ -60,6 +61,7 @@ void ContinuousRun::StartDauerMessungBtnClick(const RunSettings& settings,
     AppendToTop(QStringLiteral(" - aborted!"));
     Insert(c_.DialogText(u"WaitingForCurrentProcess"));
     c_.DialogStatus(c_.DialogText(u"WaitingForCurrentProcess"));
+    if (hooks_.stop_requested) hooks_.stop_requested();
     ProcessEvents();
   } else if (!Running) {
     LOOP(settings, storage, values, description);
@@ -180,7 +182,7 @@ void ContinuousRun::Cycle(const StorageSettings& storage, const ProjectValues& v
   }
   ProcessEvents();
   WaitWithMessages(c_.GetClock(), 10);
-  s.ClearData();
+  ClearForNewMeasurement(s);
   s.MessDaten02.Geraet = settings_record_;
   c_.DialogStatus(c_.DialogText(u"MeasuringInProcess"));
   Insert(c_.DialogText(u"MessGestartet"));
@@ -190,7 +192,7 @@ void ContinuousRun::Cycle(const StorageSettings& storage, const ProjectValues& v
   const bool arrived = Report(outcome);
   ProcessEvents();
   // A failed transfer leaves no partial curve to be shown or taken for a measurement.
-  if (!arrived) s.ClearData();
+  if (!arrived) ClearForNewMeasurement(s);
 
   StoreResult stored;
   const bool has_points = s.MessDaten02.AnzDaten != 0;
@@ -212,7 +214,7 @@ void ContinuousRun::Cycle(const StorageSettings& storage, const ProjectValues& v
   s.DataIsAssigned = has_points;
   // Only a measurement that no SUI file holds is unsaved work.
   s.DataModified = has_points && !stored.saved;
-  if (has_points) c_.DrawCanvas();
+  c_.DrawCanvas();  // a failed cycle shows the empty diagram
 
   if (!endless_) {
     --count_;

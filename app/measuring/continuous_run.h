@@ -31,6 +31,8 @@ class ContinuousRun {
  public:
   struct Hooks {
     std::function<void(bool running)> running_changed;  // button, settings panel, gradient
+    // A stop was asked: the settings panel is free again while the last cycle ends.
+    std::function<void()> stop_requested;
     std::function<void()> log_changed;
     std::function<void(int interval)> interval_changed;
     std::function<void(int count)> count_changed;

@@ -67,6 +67,10 @@ TDauerMessungDlg::TDauerMessungDlg(MeasurementDialogDeps deps, QWidget* parent)
     Panel5->setEnabled(!running);
     ClearListBtn->setEnabled(!running);
   };
+  hooks.stop_requested = [this] {
+    Panel5->setEnabled(true);
+    ClearListBtn->setEnabled(true);
+  };
   hooks.log_changed = [this] {
     ListBox1->clear();
     ListBox1->addItems(run_.Log());
@@ -298,7 +302,7 @@ QWidget* TDauerMessungDlg::BuildSettingsPanel() {
   layout->addLayout(format);
   connect(cb_Export, &QCheckBox::toggled, this, [this] { ShowExportControls(); });
   // Without an exporter nothing can be exported.
-  cb_Export->setEnabled(static_cast<bool>(deps_.context.export_single_set));
+  cb_Export->setEnabled(CanExport());
   ShowExportControls();
 
   layout->addSpacing(8);
@@ -366,8 +370,12 @@ void TDauerMessungDlg::ShowStartButton(bool running) {
                                               : QStringLiteral("background-color: lime;"));
 }
 
+bool TDauerMessungDlg::CanExport() const {
+  return static_cast<bool>(deps_.context.export_single_set);
+}
+
 void TDauerMessungDlg::ShowExportControls() {
-  const bool on = cb_Export->isChecked() && cb_Export->isEnabled();
+  const bool on = cb_Export->isChecked() && CanExport();
   for (QWidget* w : {static_cast<QWidget*>(Export_Dir_Edit), static_cast<QWidget*>(Export_Dir_Btn),
                      static_cast<QWidget*>(Label20), static_cast<QWidget*>(cb_Exportformat)}) {
     w->setVisible(on);
@@ -388,7 +396,8 @@ StorageSettings TDauerMessungDlg::Storage() const {
   StorageSettings s;
   s.save_sui = cb_Save_SUI->isChecked();
   s.sui_dir = SUI_Dir_Edit->text();
-  s.do_export = cb_Export->isChecked() && cb_Export->isEnabled();
+  // Not the box's enabled state: the panel is disabled while a measurement runs.
+  s.do_export = cb_Export->isChecked() && CanExport();
   s.export_dir = Export_Dir_Edit->text();
   s.format = cb_Exportformat->currentIndex();
   return s;
@@ -526,8 +535,10 @@ void TDauerMessungDlg::Lbl_PartDblClick() {
 }
 
 void TDauerMessungDlg::SetBusy(bool busy) {
-  Panel5->setEnabled(!busy && !run_.Running);
-  ClearListBtn->setEnabled(!busy && !run_.Running);
+  // A run that was asked to stop no longer holds the panel.
+  const bool run_holds = run_.Running && !run_.Ende;
+  Panel5->setEnabled(!busy && !run_holds);
+  ClearListBtn->setEnabled(!busy && !run_holds);
 }
 
 void TDauerMessungDlg::StartEinzelMessungBtnClick() {
@@ -538,11 +549,12 @@ void TDauerMessungDlg::StartEinzelMessungBtnClick() {
   }
   live_->Stop();
   deps_.context.GetClock().ProcessEvents(PumpMode::AllEvents);
+  const StorageSettings storage = Storage();
   single_running_ = true;
   SetBusy(true);
   QApplication::setOverrideCursor(Qt::WaitCursor);
   SingleMeasurement single(deps_.context);
-  single.Run(Storage(), values_, Beschreibung_tmp->toPlainText());
+  single.Run(storage, values_, Beschreibung_tmp->toPlainText());
   QApplication::restoreOverrideCursor();
   single_running_ = false;
   SetBusy(false);
@@ -560,8 +572,9 @@ void TDauerMessungDlg::StartDauerMessungBtnClick() {
     ui.MessageDlg(InstrumentGuard::BusyText(ui), MsgDlgType::Information, mbOK);
     return;
   }
+  const StorageSettings storage = Storage();
   SetBusy(true);
-  run_.StartDauerMessungBtnClick(RunSettingsShown(), Storage(), values_,
+  run_.StartDauerMessungBtnClick(RunSettingsShown(), storage, values_,
                                  Beschreibung_tmp->toPlainText());
   SetBusy(false);
   CloseWhenIdle();

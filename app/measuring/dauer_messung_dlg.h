@@ -131,6 +131,7 @@ class TDauerMessungDlg : public QDialog {
   void FormShow();
   void ShowStartButton(bool running);
   void ShowExportControls();
+  bool CanExport() const;
   void ChooseFolder(QLineEdit* edit);
   void SetBusy(bool busy);
   bool EnsureDirectory();

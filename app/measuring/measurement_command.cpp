@@ -9,6 +9,14 @@ QString MeasurementStamp(const QDateTime& at) {
   return at.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
 }
 
+void ClearForNewMeasurement(MeasurementState& s) {
+  s.ClearData();
+  SetRemarkText(s.MessDaten02, u"");
+  s.Max_U = 0;
+  s.Max_I = 0;
+  s.CurrentFileName.clear();
+}
+
 MeasureOutcome MeasurementCommand::Messung() {
   MeasurementState& s = *c_.state;
   MainWindowServices& ui = c_.Services();
@@ -18,7 +26,7 @@ MeasureOutcome MeasurementCommand::Messung() {
     return MeasureOutcome::Cancelled;
   }
 
-  s.ClearData();
+  ClearForNewMeasurement(s);
   s.DataModified = false;
   s.ActSpannung = 4;
   s.ActStrom = 4;
@@ -40,7 +48,7 @@ MeasureOutcome MeasurementCommand::Messung() {
   ProcessEvents();
 
   // A failed transfer leaves no partial curve behind to be taken for a measurement.
-  if (!measured) s.ClearData();
+  if (!measured) ClearForNewMeasurement(s);
   if (s.MessDaten02.AnzDaten != 0) {
     measured_at_ = c_.now();
     s.MessDaten02.DatumDerMessung.SetText(MeasurementStamp(measured_at_));
@@ -51,7 +59,8 @@ MeasureOutcome MeasurementCommand::Messung() {
 
   ui.SetDisplay();
   s.DataIsAssigned = s.MessDaten02.AnzDaten != 0;
-  if (s.DataIsAssigned) c_.DrawCanvas();
+  // Without points too: the diagram then shows its empty state, not the previous curve.
+  c_.DrawCanvas();
   ui.SetStatusText(0, QString());
   ProcessEvents();
   ui.KorrektButtons();

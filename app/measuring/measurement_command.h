@@ -34,6 +34,11 @@ class MeasurementCommand {
   QDateTime measured_at_;
 };
 
+// Empties the measurement in memory before the next one is taken: besides the record, its
+// remark, the maxima the diagram scales to and the file it came from, so that neither a failed
+// measurement nor an unsaved one shows or is saved under anything of the previous one.
+void ClearForNewMeasurement(MeasurementState& state);
+
 // "dd.mm.yyyy hh:mm:ss", as measurements are stamped.
 QString MeasurementStamp(const QDateTime& at);
 

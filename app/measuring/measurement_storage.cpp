@@ -25,10 +25,6 @@ void StorageSettings::TakeIntoGlobals() const {
   }
 }
 
-QString MeasurementBaseName(const QDateTime& at) {
-  return at.toString(QStringLiteral("dd-MM-yyyy  hh_mm_ss"));
-}
-
 QString LogStamp(const QDateTime& at) {
   return at.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss : "));
 }

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "app/measuring/measuring_context.h"
+#include "measurement/measurement_file_name.h"
 
 namespace dravik {
 
@@ -21,9 +22,6 @@ struct StorageSettings {
   // The folders into DataDir, ExportDir and ExportFormat, as far as they are in use.
   void TakeIntoGlobals() const;
 };
-
-// "dd-mm-yyyy  hh_mm_ss": the file name a measurement taken at `at` is stored under.
-QString MeasurementBaseName(const QDateTime& at);
 
 struct MeasurementFileNames {
   QString base;         // without folder and extension

@@ -31,6 +31,8 @@ MeasureOutcome SingleMeasurement::Run(const StorageSettings& storage, const Proj
     ui.SetDisplay();
     c_.DrawCanvas();
   }
+  // Progress texts end with the measurement; only a "saved as" stays.
+  if (stored_.status.isEmpty()) c_.DialogStatus(QString());
   if (comm.Connected()) comm.Disconnect();
   return outcome;
 }

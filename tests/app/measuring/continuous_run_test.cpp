@@ -176,9 +176,15 @@ TEST_F(ContinuousRunTest, FailedStartsAndFetchesAreLoggedAndTheRunGoesOn) {
   sim.InjectFault("RR", Fault::Silence(), 3);
   settings.count = 1;
   wall_offset_ms += 3600 * 1000;
+  ASSERT_FALSE(state.CurrentFileName.isEmpty());
+  const int draws = canvas_draws;
   Start();
   EXPECT_EQ(run.Log().filter(no_response + " (2)").size(), 1);
   EXPECT_FALSE(state.DataIsAssigned);  // nothing of the failed transfer remains
+  // Nor of the measurement before it: no file name, no curve to scale to, an empty diagram.
+  EXPECT_EQ(state.CurrentFileName, QString());
+  EXPECT_EQ(state.Max_U, 0.0f);
+  EXPECT_GT(canvas_draws, draws);
 }
 
 TEST_F(ContinuousRunTest, AFailedSaveStopsTheRunAndKeepsTheMeasurementUnsaved) {

@@ -83,6 +83,9 @@ TEST_F(MeasurementCommandTest, AFailedTransferLeavesNoPointsAndTellsWhy) {
     sim.InjectFault(c.command, c.fault, 10);
     services.messages.clear();
     state.DataModified = false;
+    state.CurrentFileName = QStringLiteral("/data/previous.SUI");
+    SetRemarkText(state.MessDaten02, u"previous");
+    state.Max_U = 40;
     canvas_draws = 0;
 
     EXPECT_EQ(Measure(), MeasureOutcome::Failed);
@@ -94,7 +97,11 @@ TEST_F(MeasurementCommandTest, AFailedTransferLeavesNoPointsAndTellsWhy) {
     EXPECT_EQ(state.MessDaten02.DatumDerMessung.Bytes(), "n.n.");
     EXPECT_FALSE(state.DataModified);
     EXPECT_FALSE(state.DataIsAssigned);
-    EXPECT_EQ(canvas_draws, 0);
+    // Nothing of the previous measurement is left to be shown or saved under its name.
+    EXPECT_EQ(state.CurrentFileName, QString());
+    EXPECT_EQ(RemarkText(state.MessDaten02), QString());
+    EXPECT_EQ(state.Max_U, 0.0f);
+    EXPECT_GT(canvas_draws, 0);  // the empty diagram
     EXPECT_FALSE(comm->Connected());
   }
 }

@@ -89,6 +89,65 @@ TEST_F(MeasurementDialogTest, ASingleMeasurementFromItsButton) {
   EXPECT_TRUE(dialog->StatusPanel0->text().startsWith("TDauerMessungDlg.FileSavedAs "));
 }
 
+// Progress texts ("Berechnung...", the start command's reply) end with the measurement; only
+// where it was stored stays.
+TEST_F(MeasurementDialogTest, TheStatusPanelKeepsOnlyWhereTheMeasurementWent) {
+  struct Case {
+    const char* name;
+    bool sui;
+    bool refused;  // the instrument refuses the start
+    const char* status_start;
+  };
+  const Case cases[] = {
+      {"stored", true, false, "TDauerMessungDlg.FileSavedAs "},
+      {"kept in memory only", false, false, ""},
+      {"failed", true, true, ""},
+  };
+  auto dialog = MakeDialog();
+  dialog->show();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dialog->cb_Save_SUI->setChecked(c.sui);
+    if (c.refused) sim.InjectFault("SM", kyvo_sim::Fault::WrongStartReply("XX;"), 10);
+    state.DataModified = false;
+    dialog->StartEinzelMessungBtn->click();
+    EXPECT_EQ(state.MessDaten02.AnzDaten == 0, c.refused);
+    if (*c.status_start == 0) {
+      EXPECT_EQ(dialog->StatusPanel0->text(), QString());
+    } else {
+      EXPECT_TRUE(dialog->StatusPanel0->text().startsWith(QLatin1String(c.status_start)))
+          << dialog->StatusPanel0->text().toStdString();
+    }
+    EXPECT_TRUE(dialog->Panel5->isEnabled());
+  }
+}
+
+TEST_F(MeasurementDialogTest, AStopRequestFreesTheSettingsPanelAtOnce) {
+  auto dialog = MakeDialog();
+  dialog->show();
+  dialog->MeasPages->setCurrentWidget(dialog->MeasSheetConti);
+  dialog->IntervallEdit->setValue(5);
+  bool asked = false;
+  clock.SetOnTick([&] {
+    if (asked || FilesIn(Folder()).size() != 1 || !dialog->Running()) return;
+    asked = true;
+    EXPECT_FALSE(dialog->Panel5->isEnabled());
+    EXPECT_FALSE(dialog->ClearListBtn->isEnabled());
+    dialog->StartDauerMessungBtn->click();  // "STOP"
+    EXPECT_TRUE(dialog->Running());
+    EXPECT_TRUE(dialog->Panel5->isEnabled());
+    EXPECT_TRUE(dialog->ClearListBtn->isEnabled());
+    EXPECT_FALSE(dialog->CloseBtn->isEnabled());  // until the run has ended
+  });
+  dialog->StartDauerMessungBtn->click();
+  EXPECT_TRUE(asked);
+  EXPECT_FALSE(dialog->Running());
+  EXPECT_EQ(FilesIn(Folder()).size(), 1);
+  EXPECT_TRUE(dialog->ListBox1->item(0)->text().endsWith(" : Stopped"));
+  EXPECT_TRUE(dialog->Panel5->isEnabled());
+  EXPECT_TRUE(dialog->CloseBtn->isEnabled());
+}
+
 TEST_F(MeasurementDialogTest, ClosingDuringASingleMeasurementWaitsForIt) {
   auto dialog = MakeDialog();
   dialog->show();

@@ -134,7 +134,10 @@ TEST_F(SingleMeasurementTest, AFailedMeasurementStoresNothing) {
   EXPECT_EQ(Measure(), MeasureOutcome::Failed);
   EXPECT_TRUE(FilesIn(Folder()).isEmpty());
   EXPECT_TRUE(exports.isEmpty());
-  EXPECT_TRUE(dialog_status.isEmpty());
+  // Nothing calculated or saved, and the status is left empty.
+  EXPECT_FALSE(dialog_status.contains(QStringLiteral("TDauerMessungDlg.Calculating")));
+  ASSERT_FALSE(dialog_status.isEmpty());
+  EXPECT_EQ(dialog_status.back(), QString());
 }
 
 TEST_F(SingleMeasurementTest, RefusedWhileAnotherInstrumentOperationRuns) {
