@@ -238,6 +238,20 @@ TEST_F(AnalyseTest, WithoutStcValuesThereIsNoPeakPowerFinding) {
     EXPECT_EQ(Index(T(id)), -1) << id;
 }
 
+TEST_F(AnalyseTest, ACurveWithoutEvaluationHasNoSeriesResistance) {
+  // Below 500 W/m2 the evaluation leaves every result at 0.
+  state_.MessDaten02.Strahlung = 400;
+  state_.Berechne(false);
+  ASSERT_EQ(state_.Rs, 0);
+  ASSERT_EQ(state_.Ppk, 0);
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(form_.ErgTab2[2][7], "1,7Ohm");  // the target stays
+  EXPECT_EQ(form_.ErgTab2[3][7], "--");
+  EXPECT_EQ(form_.ErgTab2[4][7], "--");
+  EXPECT_EQ(form_.ErgTab2[3][9], "--");
+  EXPECT_EQ(Index(T("IDS_79")), -1);
+}
+
 TEST_F(AnalyseTest, WithoutAModelCurve) {
   state_.TheoMoeglich = false;
   state_.MessDaten02.Strahlung = 450;
