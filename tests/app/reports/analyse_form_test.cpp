@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cmath>
@@ -373,6 +374,7 @@ TEST(AnalyseCommand, NeedsAComparisonModuleAndShowsThePreviewAtPageWidth) {
   testing::ScriptedPrompts prompts;
   MeasurementState state(&texts);
   ASSERT_TRUE(state.LoadFromFile(kSample, true, true));
+  state.CurrentFileName = kSample;
   Tsp_XYPlot plot;
   MainDiagram diagram(plot, state, texts);
   diagram.CorrectSwitches();
@@ -396,6 +398,10 @@ TEST(AnalyseCommand, NeedsAComparisonModuleAndShowsThePreviewAtPageWidth) {
   ReportCommands commands(std::move(c));
   commands.AnalyseBtnClick();
   EXPECT_EQ(zoom, ReportPreview::ZoomMode::PageWidth);
+  // The PDF is proposed beside the measurement, under its name.
+  ASSERT_EQ(prompts.file_prompts.size(), 1u);
+  EXPECT_EQ(prompts.file_prompts[0].directory, QFileInfo(kSample).absolutePath());
+  EXPECT_EQ(prompts.file_prompts[0].file_name, "Beispiel.pdf");
   EXPECT_TRUE(shown.endsWith("Analyse einer Kennlinienmessung")) << shown.toStdString();
   ASSERT_NE(commands.AnalyseForm(), nullptr);
   EXPECT_TRUE(commands.AnalyseForm()->Memo3.empty());  // cleared when the preview closed
