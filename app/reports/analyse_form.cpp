@@ -165,10 +165,12 @@ bool TAnalyseForm::Analyse(const MeasurementState& s, const QString& remark) {
   stc_row(4, "IDS_26", tIsc, s.Isc0, 2, QStringLiteral("A"), "IDS_27");
   stc_row(5, "IDS_28", tUpmax, s.UPmax0, 1, QStringLiteral("V"), "IDS_29");
   stc_row(6, "IDS_30", tIpmax, s.IPMax0, 2, QStringLiteral("A"), "IDS_31");
+  // An Rs of 0 was not determined (no evaluation), as a Ppk of 0.
+  const bool rs = s.Rs > 0;
   c2[1][7] = T("IDS_32");
   c2[2][7] = has_target_rs ? Cell(tRs, 1, QStringLiteral("Ohm")) : kNone;
-  c2[3][7] = Cell(s.Rs, 1, QStringLiteral("Ohm"));
-  c2[4][7] = has_target_rs ? Deviation(s.Rs, tRs) : QString();
+  c2[3][7] = rs ? Cell(s.Rs, 1, QStringLiteral("Ohm")) : kNone;
+  c2[4][7] = has_target_rs ? (rs ? Deviation(s.Rs, tRs) : kNone) : QString();
   c2[5][7] = T("IDS_33");
   c2[1][8] = T("IDS_34");
   c2[2][8] = has_target_rs ? Fixed(tFF, 2) : QString();
@@ -177,8 +179,9 @@ bool TAnalyseForm::Analyse(const MeasurementState& s, const QString& remark) {
   c2[5][8] = T("IDS_35");
   c2[1][9] = T("IDS_36");
   c2[2][9] = kNone;
-  c2[3][9] = has_target_rs && stc ? Cell((tRs - s.Rs) * s.IPMax0 * s.IPMax0, 0, QStringLiteral("W"))
-                                  : kNone;
+  c2[3][9] = has_target_rs && stc && rs
+                 ? Cell((tRs - s.Rs) * s.IPMax0 * s.IPMax0, 0, QStringLiteral("W"))
+                 : kNone;
   c2[4][9] = kNone;
   c2[5][9] = T("IDS_37");
 

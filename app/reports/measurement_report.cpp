@@ -37,6 +37,12 @@ QString ExistingFileIgnoringCase(const QString& path) {
   return {};
 }
 
+QString ReportPdfName(const QString& file) {
+  if (file.isEmpty()) return {};
+  const QFileInfo info(file);
+  return info.absolutePath() + u'/' + info.completeBaseName() + QStringLiteral(".pdf");
+}
+
 void ShowReportPreview(const ReportContext& context, const ReportDocument& document,
                        bool page_width, bool close_after_print, const QString& export_name) {
   SystemPagePrinter system_printer;
@@ -147,12 +153,8 @@ bool MeasurementReport::AppendTo(ReportDocument& document) {
 void MeasurementReport::ListeDrucken() {
   ReportDocument document;
   if (!AppendTo(document)) return;
-  const QString file = context_.state->CurrentFileName;
-  const QString export_name = file.isEmpty()
-                                  ? QString()
-                                  : QFileInfo(file).absolutePath() + u'/' +
-                                        QFileInfo(file).completeBaseName() + QStringLiteral(".pdf");
-  ShowReportPreview(context_, document, false, true, export_name);
+  ShowReportPreview(context_, document, false, true,
+                    ReportPdfName(context_.state->CurrentFileName));
 }
 
 }  // namespace dravik

@@ -52,6 +52,10 @@ class MeasurementReport {
 // "report-logo.bmp"); empty when there is none.
 QString ExistingFileIgnoringCase(const QString& path);
 
+// The PDF proposed for a report of the measurement file `file`: its folder and name with ".pdf";
+// empty without a file.
+QString ReportPdfName(const QString& file);
+
 // Shows `document` in the report preview as the context says (modal by default).
 void ShowReportPreview(const ReportContext& context, const ReportDocument& document,
                        bool page_width, bool close_after_print, const QString& export_name);

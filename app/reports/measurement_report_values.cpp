@@ -188,8 +188,10 @@ const QHash<QString, Rule>& Rules() {
     add("ModParallel", [](const Context& c) { return QString::number(c.s.MessDaten02.ModsPar); });
     add("Modultyp", [](const Context& c) {
       const ModulRecTyp mod = c.s.MessDaten02.ModSens.Modul;
-      return (mod.mName.Text() + QStringLiteral(" (") + mod.mHerst.Text() + u')')
-          .left(kModuleTextLength);
+      const QString maker = mod.mHerst.Text();
+      // No empty brackets for a module without its maker.
+      if (maker.trimmed().isEmpty()) return mod.mName.Text().left(kModuleTextLength);
+      return (mod.mName.Text() + QStringLiteral(" (") + maker + u')').left(kModuleTextLength);
     });
     add("Dateiname",
         [](const Context& c) { return ShortenFileName(kFileNameLength, c.in.current_file); });

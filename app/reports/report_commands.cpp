@@ -53,7 +53,8 @@ void ReportCommands::AnalyseBtnClick() {
   ReportDocument document;
   document.SetTitle(title);
   document.Append(analysis_layout_, callbacks);
-  ShowReportPreview(context_, document, true, false, QString());
+  ShowReportPreview(context_, document, true, false,
+                    ReportPdfName(context_.state->CurrentFileName));
   form.FormClose();
 }
 

@@ -137,35 +137,66 @@ struct BandLayout {
   double height = 0;
 };
 
+// Elements in the order of their tops, the band's order among equal tops.
+std::vector<const ReportElement*> TopDown(const ReportBand& band) {
+  std::vector<const ReportElement*> order;
+  for (const ReportElement& e : band.elements)
+    order.push_back(&e);
+  std::stable_sort(order.begin(), order.end(), [](const ReportElement* a, const ReportElement* b) {
+    return a->rect.top() < b->rect.top();
+  });
+  return order;
+}
+
+// The style of text `e` with its size scaled by `scale`, not below its smallest size.
+ReportTextStyle Scaled(const ReportElement& e, double scale) {
+  ReportTextStyle style = e.style;
+  if (e.min_size_pt > 0) style.size_pt = std::max(e.min_size_pt, style.size_pt * scale);
+  return style;
+}
+
 BandLayout LayoutBand(const ReportBand& band, const ReportCallbacks& callbacks,
-                      const ValueOf& value_of) {
+                      const ValueOf& value_of, double scale = 1) {
   BandLayout out;
   out.height = band.height;
-  for (const ReportElement& e : band.elements) {
-    double bottom = e.rect.bottom();
+  // An element moves down by as much as the texts and tables that end above its top grew, so
+  // that a grown text never runs into what the layout put below it.
+  struct Placed {
+    double layout_bottom;  // in the layout
+    double moved;          // how far it and what lies below it moved down
+  };
+  std::vector<Placed> placed;
+  for (const ReportElement* element : TopDown(band)) {
+    const ReportElement& e = *element;
+    double shift = 0;
+    for (const Placed& p : placed) {
+      if (p.layout_bottom <= e.rect.top() + kTolerance) shift = std::max(shift, p.moved);
+    }
+    const QRectF rect = e.rect.translated(0, shift);
+    double bottom = rect.bottom();
     switch (e.kind) {
       case ReportElement::Kind::Text: {
-        const double limit = e.grow ? std::numeric_limits<double>::infinity() : e.rect.height();
+        const double limit = e.grow ? std::numeric_limits<double>::infinity() : rect.height();
         const double h = AddText(out.items, Expand(e.text, e.style.color, value_of),
-                                 ReportFont(e.style), e.rect, e.style.align, limit);
-        if (e.grow) bottom = e.rect.top() + std::max(h, e.rect.height());
+                                 ReportFont(Scaled(e, scale)), rect, e.style.align, limit);
+        if (e.grow) bottom = rect.top() + std::max(h, rect.height());
         break;
       }
       case ReportElement::Kind::Rule: {
         PageItem item;
         item.kind = PageItem::Kind::Line;
-        item.rect = QRectF(e.rect.left(), e.rect.top(), e.rect.width(), 0);
+        item.rect = QRectF(rect.left(), rect.top(), rect.width(), 0);
         item.pen = e.line_width;
         item.color = e.style.color;
         out.items.push_back(std::move(item));
-        bottom = e.rect.top() + e.line_width;
+        bottom = rect.top() + e.line_width;
         break;
       }
       case ReportElement::Kind::Picture: {
         if (!callbacks.picture) break;
-        std::optional<ReportPicture> picture = callbacks.picture(e.name, e.rect);
+        std::optional<ReportPicture> picture = callbacks.picture(e.name, rect);
         if (!picture || (picture->image.isNull() && !picture->draw)) break;
-        const QRectF frame = picture->rect.value_or(e.rect);
+        const QRectF frame = picture->rect.value_or(rect);
         const QSizeF natural =
             picture->natural_size.isEmpty() ? QSizeF(picture->image.size()) : picture->natural_size;
         PageItem item;
@@ -181,7 +212,7 @@ BandLayout LayoutBand(const ReportBand& band, const ReportCallbacks& callbacks,
             callbacks.table ? callbacks.table(e.name) : std::vector<QStringList>{};
         const QFont font = ReportFont(e.style);
         const double line_height = QFontMetricsF(font).lineSpacing() / kUnits;
-        double y = e.rect.top();
+        double y = rect.top();
         for (const QStringList& row : rows) {
           std::vector<std::vector<Paragraph>> cells;
           double text_height = line_height;
@@ -195,7 +226,7 @@ BandLayout LayoutBand(const ReportBand& band, const ReportCallbacks& callbacks,
                 text_height, WrapLines(cells.back(), font, e.columns[c] - 2 * kCellPadX, lines));
           }
           const double row_height = text_height + 2 * kCellPadY;
-          double x = e.rect.left();
+          double x = rect.left();
           for (std::size_t c = 0; c < e.columns.size(); ++c) {
             const QRectF cell(x, y, e.columns[c], row_height);
             PageItem frame;
@@ -217,8 +248,33 @@ BandLayout LayoutBand(const ReportBand& band, const ReportCallbacks& callbacks,
       }
     }
     out.height = std::max(out.height, bottom);
+    placed.push_back({e.rect.bottom(), e.grow ? std::max(shift, bottom - e.rect.bottom()) : shift});
+  }
+  // The band's end moves as an element there would.
+  for (const Placed& p : placed) {
+    if (p.layout_bottom <= band.height + kTolerance)
+      out.height = std::max(out.height, band.height + p.moved);
   }
   return out;
+}
+
+// The band laid out with its texts set as much smaller as they may and must be to take at most
+// `room`; as laid out at first when even the smallest sizes do not fit.
+BandLayout FittedBand(const ReportBand& band, const ReportCallbacks& callbacks,
+                      const ValueOf& value_of, double room) {
+  BandLayout full = LayoutBand(band, callbacks, value_of);
+  if (full.height <= room + kTolerance) return full;
+  const auto smallest = [&band](double scale) {
+    return std::all_of(band.elements.begin(), band.elements.end(), [scale](const ReportElement& e) {
+      return e.min_size_pt <= 0 || e.style.size_pt * scale <= e.min_size_pt;
+    });
+  };
+  constexpr double kStep = 0.97;
+  for (double scale = kStep; !smallest(scale / kStep); scale *= kStep) {
+    BandLayout smaller = LayoutBand(band, callbacks, value_of, scale);
+    if (smaller.height <= room + kTolerance) return smaller;
+  }
+  return full;
 }
 
 }  // namespace
@@ -275,11 +331,11 @@ void ReportDocument::Append(const ReportLayout& layout, const ReportCallbacks& c
   start_page();
   for (const ReportBand& band : layout.bands) {
     if (band.kind == BandKind::PageFooter) continue;
-    BandLayout b = LayoutBand(band, callbacks, value_of);
+    BandLayout b = FittedBand(band, callbacks, value_of, body - y);
     if (y + b.height > body + kTolerance && !band.split && !fresh) {
       finish_page();
       start_page();
-      b = LayoutBand(band, callbacks, value_of);
+      b = FittedBand(band, callbacks, value_of, body);
     }
     while (band.split && y + b.height > body + kTolerance) {
       // Everything that starts above the first item that does not fit stays on this page.

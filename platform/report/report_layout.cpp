@@ -132,11 +132,13 @@ class LayoutReader {
     if (tag == u"text") {
       e.kind = ReportElement::Kind::Text;
       if (!Known({"x", "y", "width", "height", "font", "size", "bold", "italic", "color", "align",
-                  "grow"}) ||
+                  "grow", "min-size"}) ||
           !Length("x", x) || !Length("y", y) || !Length("width", w) || !Length("height", h) ||
-          !Style(e.style) || !Flag("grow", e.grow)) {
+          !Style(e.style) || !Flag("grow", e.grow) || !Length("min-size", e.min_size_pt, 0)) {
         return false;
       }
+      if (Text("min-size") && (e.min_size_pt < 1 || e.min_size_pt > e.style.size_pt))
+        return Fail(QStringLiteral("\"min-size\" out of 1..%1").arg(e.style.size_pt));
       e.text = xml_.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
       if (xml_.hasError()) return Fail(xml_.errorString());
     } else if (tag == u"rule") {

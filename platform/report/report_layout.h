@@ -38,6 +38,7 @@ struct ReportElement {
   QString name;  // Picture and Table: the name the report is asked for
   ReportTextStyle style;
   bool grow = false;            // Text: taller when its content needs it
+  double min_size_pt = 0;       // Text: set smaller, down to this, to keep its band on the page
   double line_width = 0.2;      // Rule, Table frames
   std::vector<double> columns;  // Table: column widths
   int source_line = 0;

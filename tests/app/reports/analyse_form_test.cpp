@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cmath>
@@ -238,6 +239,20 @@ TEST_F(AnalyseTest, WithoutStcValuesThereIsNoPeakPowerFinding) {
     EXPECT_EQ(Index(T(id)), -1) << id;
 }
 
+TEST_F(AnalyseTest, ACurveWithoutEvaluationHasNoSeriesResistance) {
+  // Below 500 W/m2 the evaluation leaves every result at 0.
+  state_.MessDaten02.Strahlung = 400;
+  state_.Berechne(false);
+  ASSERT_EQ(state_.Rs, 0);
+  ASSERT_EQ(state_.Ppk, 0);
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(form_.ErgTab2[2][7], "1,7Ohm");  // the target stays
+  EXPECT_EQ(form_.ErgTab2[3][7], "--");
+  EXPECT_EQ(form_.ErgTab2[4][7], "--");
+  EXPECT_EQ(form_.ErgTab2[3][9], "--");
+  EXPECT_EQ(Index(T("IDS_79")), -1);
+}
+
 TEST_F(AnalyseTest, WithoutAModelCurve) {
   state_.TheoMoeglich = false;
   state_.MessDaten02.Strahlung = 450;
@@ -359,6 +374,7 @@ TEST(AnalyseCommand, NeedsAComparisonModuleAndShowsThePreviewAtPageWidth) {
   testing::ScriptedPrompts prompts;
   MeasurementState state(&texts);
   ASSERT_TRUE(state.LoadFromFile(kSample, true, true));
+  state.CurrentFileName = kSample;
   Tsp_XYPlot plot;
   MainDiagram diagram(plot, state, texts);
   diagram.CorrectSwitches();
@@ -382,6 +398,10 @@ TEST(AnalyseCommand, NeedsAComparisonModuleAndShowsThePreviewAtPageWidth) {
   ReportCommands commands(std::move(c));
   commands.AnalyseBtnClick();
   EXPECT_EQ(zoom, ReportPreview::ZoomMode::PageWidth);
+  // The PDF is proposed beside the measurement, under its name.
+  ASSERT_EQ(prompts.file_prompts.size(), 1u);
+  EXPECT_EQ(prompts.file_prompts[0].directory, QFileInfo(kSample).absolutePath());
+  EXPECT_EQ(prompts.file_prompts[0].file_name, "Beispiel.pdf");
   EXPECT_TRUE(shown.endsWith("Analyse einer Kennlinienmessung")) << shown.toStdString();
   ASSERT_NE(commands.AnalyseForm(), nullptr);
   EXPECT_TRUE(commands.AnalyseForm()->Memo3.empty());  // cleared when the preview closed

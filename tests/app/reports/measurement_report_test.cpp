@@ -12,6 +12,7 @@
 
 #include "app/main_window/main_diagram.h"
 #include "measurement/measurement_state.h"
+#include "measurement/util.h"
 #include "platform/report/report_output.h"
 #include "platform/report/report_preview.h"
 #include "report_test_support.h"
@@ -115,6 +116,104 @@ TEST_F(MeasurementReportTest, ThePdfHoldsOnePageWithTheValuesAndTextsAsTyped) {
   }
   EXPECT_EQ(text.count("Seite 1"), 3);
   EXPECT_FALSE(text.contains("?\n")) << "a variable without an answer";
+}
+
+// The whole text of a PDF without its blanks and line breaks: a value wrapped onto more lines
+// is found as typed. Drawn in order, a box's lines follow each other.
+QString PdfTextWithoutBlanks(const QString& pdf) {
+  QString text = testing::RunPdfTool("pdftotext", {"-raw", pdf, "-"});
+  text.remove(QRegularExpression(QStringLiteral("\\s")));
+  return text;
+}
+
+QString WithoutBlanks(QString text) {
+  text.remove(QRegularExpression(QStringLiteral("\\s")));
+  return text;
+}
+
+TEST_F(MeasurementReportTest, EveryTextAtItsCapacityPrintsWholeOnOnePage) {
+  struct Case {
+    const char* what;
+    int language;
+    QString customer, plant, part, module, maker, sensor, serial, remark;
+  };
+  const QString words = QStringLiteral(
+      "Messung nach Reinigung der Module; Verschattung durch Schornstein am Nachmittag, "
+      "Stecker MC4 an Strang 3 ersetzt, Einstrahlung schwankend wegen Wolken, Kabel geprüft "
+      "und Isolationswiderstand gemessen, Wechselrichter aus, Sicherungen gezogen, Messung "
+      "wiederholt, Ergebnis notiert. ");
+  const Case cases[] = {
+      {"German, words", kLanguageGerman,
+       QStringLiteral("Wohnungsbaugenossenschaft Freiburg-Süd eG, Haus 12"),
+       QStringLiteral("Photovoltaikanlage Gewerbepark Am Mühlbach Ost II"),
+       QStringLiteral("Dachfläche Nord-West, Strang 12 bis 17, Reihe 4"),
+       QStringLiteral("Monokristallines Hochleistungsmodul 400"),
+       QStringLiteral("Sonnenstromwerke Bayern A"), QStringLiteral("Referenzzelle Süd 12"),
+       QStringLiteral("KY4-2026-00815"), words.left(255)},
+      {"English, wide letters", kLanguageEnglish, QString(50, u'W'), QString(50, u'M'),
+       QString(50, u'W'), QString(40, u'W'), QString(25, u'M'), QString(20, u'W'),
+       QString(14, u'W'), (QStringLiteral("WWWWWWW MMMMMMMM ").repeated(16)).left(255)},
+      {"German, a remark of short lines", kLanguageGerman,
+       QStringLiteral("Wohnungsbaugenossenschaft Freiburg-Süd eG, Haus 12"),
+       QStringLiteral("Photovoltaikanlage Gewerbepark Am Mühlbach Ost II"),
+       QStringLiteral("Dachfläche Nord-West, Strang 12 bis 17, Reihe 4"),
+       QStringLiteral("Monokristallines Hochleistungsmodul 400"),
+       QStringLiteral("Sonnenstromwerke Bayern A"), QStringLiteral("Referenzzelle Süd 12"),
+       QStringLiteral("KY4-2026-00815"),
+       QStringLiteral("Strang 4: Stecker geprüft, Kabel in Ordnung\n").repeated(7).left(255)},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    texts_.catalog.SetLanguage(c.language);
+    MessDatenTyp02& m = state_.MessDaten02;
+    m.Kunde.SetText(c.customer);
+    m.Anlage.SetText(c.plant);
+    m.Teil.SetText(c.part);
+    m.ModSens.Modul.mName.SetText(c.module);
+    m.ModSens.Modul.mHerst.SetText(c.maker);
+    m.ModSens.SensorName.SetText(c.sensor);
+    m.Geraet.SerienNr.SetText(c.serial);
+    ASSERT_EQ(m.Kunde.Text(), c.customer) << c.what << ": not at the record's capacity";
+    ASSERT_EQ(m.Anlage.Text(), c.plant) << c.what;
+    ASSERT_EQ(m.Teil.Text(), c.part) << c.what;
+    ASSERT_EQ(m.ModSens.Modul.mName.Text(), c.module) << c.what;
+    ASSERT_EQ(m.ModSens.Modul.mHerst.Text(), c.maker) << c.what;
+    ASSERT_EQ(m.ModSens.SensorName.Text(), c.sensor) << c.what;
+    ASSERT_EQ(m.Geraet.SerienNr.Text(), c.serial) << c.what;
+    ASSERT_EQ(c.remark.size(), 255) << c.what;
+    remark_ = c.remark;
+    const QString folder = QStringLiteral("/messdaten/") + c.plant.left(20) + u'/';
+    state_.CurrentFileName =
+        folder + (c.customer + u' ' + c.part).left(80 - folder.size() - 4) + QStringLiteral(".SUI");
+    const QString file = ShortenFileName(80, state_.CurrentFileName);
+    ASSERT_EQ(file.size(), 80) << c.what;
+
+    MeasurementReport report(context_);
+    ReportDocument document;
+    ASSERT_TRUE(report.AppendTo(document)) << c.what;
+    const QString pdf = dir_.filePath(QStringLiteral("full-%1.pdf").arg(++n));
+    QString error;
+    ASSERT_TRUE(WriteReportPdf(document, pdf, error)) << error.toStdString();
+    const QString info = testing::RunPdfTool("pdfinfo", {pdf});
+    EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+1\\n"))) << c.what;
+    const QString text = PdfTextWithoutBlanks(pdf);
+    for (const QString& value : {c.customer, c.plant, c.part, c.module + " (" + c.maker + ")",
+                                 c.sensor, c.serial, file, c.remark}) {
+      EXPECT_TRUE(text.contains(WithoutBlanks(value))) << c.what << ": " << value.toStdString();
+    }
+    EXPECT_TRUE(text.contains(QString::fromUtf8("SolarPrüfGmbH"))) << c.what << ": the footer";
+    // No two lines of text overlap.
+    std::vector<QRectF> lines;
+    for (const PageItem& item : document.Pages().front().items) {
+      if (item.kind == PageItem::Kind::Text) lines.push_back(item.rect);
+    }
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      for (std::size_t j = i + 1; j < lines.size(); ++j) {
+        EXPECT_FALSE(lines[i].adjusted(0.05, 0.05, -0.05, -0.05).intersects(lines[j]))
+            << c.what << ": lines " << i << " and " << j << " overlap";
+      }
+    }
+  }
 }
 
 TEST_F(MeasurementReportTest, TheCommandShowsThePreviewAt100PercentAndLeavesTheWindowAlone) {

@@ -245,13 +245,21 @@ TEST_F(ReportValuesTest, ValuesThatMeanNone) {
   }
 }
 
-TEST_F(ReportValuesTest, LongTextsAreShortened) {
+TEST_F(ReportValuesTest, LongTextsAreShortenedAndAnEmptyMakerLeftOut) {
   ChangeModule([](ModulRecTyp& m) {
     m.mName.SetText(QString(40, u'N'));
     m.mHerst.SetText(QString(25, u'H'));
   });
   // The longest name and maker just fit the 68 characters.
   EXPECT_EQ(Value("Modultyp"), QString(40, u'N') + " (" + QString(25, u'H') + ")");
+  // A module without its maker: no empty brackets.
+  for (const char* maker : {"", "   "}) {
+    ChangeModule([maker](ModulRecTyp& m) {
+      m.mName.SetText(u"SimSolar SM-300");
+      m.mHerst.SetText(QString::fromLatin1(maker));
+    });
+    EXPECT_EQ(Value("Modultyp"), "SimSolar SM-300") << '"' << maker << '"';
+  }
   file_ = "/messungen/" + QString(60, u'k') + "/2026/Anlage Nord/Beispiel.SUI";
   const QString shown = Value("Dateiname");
   EXPECT_LE(shown.size(), 80);

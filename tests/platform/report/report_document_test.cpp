@@ -137,6 +137,87 @@ TEST_F(ReportDocumentTest, ABandThatMayNotSplitStartsANewPage) {
   EXPECT_NEAR(document.Find(1, "Bemerkung").front()->rect.top(), 5, 1e-9);
 }
 
+TEST_F(ReportDocumentTest, WhatLiesBelowAGrownTextMovesDownByAsMuch) {
+  const QByteArray xml = R"(<report margin-left="20" margin-top="10">
+<band kind="master" height="20">
+  <text x="0" y="0" width="40" height="5" grow="true">[Links]</text>
+  <text x="50" y="0" width="40" height="5" grow="true">[Rechts]</text>
+  <rule x="0" y="5" width="90"/>
+  <text x="0" y="5.5" width="40" height="5">[Unten]</text>
+  <text x="100" y="2" width="40" height="5">[Daneben]</text>
+</band>
+<band kind="child" height="5"><text x="0" y="0" width="40" height="5">[Danach]</text></band>
+</report>)";
+  QString error;
+  ASSERT_TRUE(ReadReportLayout(xml, QStringLiteral("probe.xml"), layout_, error))
+      << error.toStdString();
+  const QString long_text = QStringLiteral("ein Wert, der in vierzig Millimetern nicht Platz hat");
+  struct Case {
+    const char* what;
+    QString left, right;
+  };
+  for (const Case& c : {Case{"short", "kurz", "kurz"}, Case{"left grows", long_text, "kurz"},
+                        Case{"right grows", "kurz", long_text + u' ' + long_text}}) {
+    values_ = {{"Links", c.left},
+               {"Rechts", c.right},
+               {"Unten", "unten"},
+               {"Daneben", "neben"},
+               {"Danach", "danach"}};
+    const ReportDocument document = Make();
+    ASSERT_EQ(document.PageCount(), 1) << c.what;
+    double lowest = 0;  // of the two growing texts
+    for (const PageItem& item : document.Pages().front().items) {
+      if (item.kind == PageItem::Kind::Text && item.text != u"unten" && item.text != u"neben" &&
+          item.text != u"danach") {
+        lowest = std::max(lowest, item.rect.bottom());
+      }
+    }
+    const double grown = std::max(0.0, lowest - (10 + 5));
+    ASSERT_EQ(document.Find(0, "unten").size(), 1u) << c.what;
+    EXPECT_NEAR(document.Find(0, "unten").front()->rect.top(), 10 + 5.5 + grown, 1e-9) << c.what;
+    EXPECT_NEAR(document.Find(0, "neben").front()->rect.top(), 10 + 2, 1e-9) << c.what;
+    EXPECT_NEAR(document.Find(0, "danach").front()->rect.top(), 10 + 20 + grown, 1e-9) << c.what;
+    for (const PageItem& item : document.Pages().front().items) {
+      if (item.kind == PageItem::Kind::Line) {
+        EXPECT_NEAR(item.rect.top(), 10 + 5 + grown, 1e-9) << c.what;
+      }
+    }
+    if (c.left != u"kurz" || c.right != u"kurz") {
+      EXPECT_GT(grown, 2) << c.what;
+    }
+  }
+}
+
+TEST_F(ReportDocumentTest, TextsWithASmallestSizeAreSetSmallerToStayOnThePage) {
+  QStringList remark;
+  for (int i = 1; i <= 70; ++i)
+    remark.append(QStringLiteral("Zeile %1").arg(i));
+  values_["Bemerkung"] = remark.join(u'\n');
+  // 70 lines of 9 points do not fit below the title; of 6 points they do.
+  ASSERT_EQ(Make().PageCount(), 2);
+  layout_.bands[2].elements[0].min_size_pt = 6;
+  ReportDocument document = Make();
+  ASSERT_EQ(document.PageCount(), 1);
+  const std::vector<const PageItem*> lines = document.Find(0, "Zeile ");
+  EXPECT_EQ(lines.size(), 70u);
+  for (const PageItem* item : lines) {
+    EXPECT_LT(item->font.pixelSize(), ReportFont(layout_.bands[2].elements[0].style).pixelSize());
+    EXPECT_GE(item->font.pixelSize(), std::lround(6 * 25.4 / 72 * 100) - 1);
+    EXPECT_LE(item->rect.bottom(), 5 + 287 - 8 + 1e-6);
+  }
+  const PageItem* master = document.Find(0, "Sonnenhof").front();
+  EXPECT_EQ(master->font.pixelSize(), ReportFont(layout_.bands[1].elements[1].style).pixelSize());
+
+  // What does not fit even at the smallest size goes on as it was, on the next page.
+  for (int i = 71; i <= 120; ++i)
+    remark.append(QStringLiteral("Zeile %1").arg(i));
+  values_["Bemerkung"] = remark.join(u'\n');
+  document = Make();
+  ASSERT_EQ(document.PageCount(), 2);
+  EXPECT_EQ(document.Find(0, "Zeile 1").front()->font.pixelSize(),
+            ReportFont(layout_.bands[2].elements[0].style).pixelSize());
+}
+
 TEST_F(ReportDocumentTest, AppendedReportsNumberTheirOwnPages) {
   ReportDocument document;
   for (int i = 0; i < 3; ++i)

@@ -100,6 +100,14 @@ TEST(ReportLayoutReader, ABadLayoutNamesFileLineAndReason) {
        "more than one footer"},
       {"text in band", Report("<band kind=\"child\" height=\"5\">stray</band>"),
        "unexpected text \"stray\""},
+      {"smallest size above the size",
+       Report("<band kind=\"child\" height=\"5\">\n<text x=\"0\" y=\"0\" width=\"10\" "
+              "height=\"3\" size=\"9\" min-size=\"10\">x</text></band>"),
+       "a.xml:3: \"min-size\" out of 1..9"},
+      {"smallest size 0",
+       Report("<band kind=\"child\" height=\"5\">\n<text x=\"0\" y=\"0\" width=\"10\" "
+              "height=\"3\" min-size=\"0\">x</text></band>"),
+       "\"min-size\" out of 1.."},
   };
   for (const Case& c : cases) {
     ReportLayout layout;
