@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QSysInfo>
@@ -175,6 +176,12 @@ QString SpecialFolderPath(int folder_id) {
   while (path.size() > 1 && path.endsWith(u'/'))
     path.chop(1);
   return path;
+}
+
+DefaultFolder MakeDefaultDataFolder(const QString& documents, const QString& home) {
+  if (!documents.isEmpty() && QFileInfo(documents).isDir()) return {documents, false};
+  if (!documents.isEmpty() && QDir().mkpath(documents)) return {documents, true};
+  return {home, false};
 }
 
 void WaitWithMessages(Clock& clock, unsigned ms) {

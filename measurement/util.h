@@ -48,6 +48,15 @@ inline constexpr int kFolderCommonAppData = 35;  // database and report template
 // user's config location, 35 the user's data location. Empty for any other id.
 QString SpecialFolderPath(int folder_id);
 
+// The folder measurements and exports go to when the user has chosen none: `documents`, made
+// when it is missing (a new account may have none), or `home` when it cannot be made.
+// `created` tells whether this call made it.
+struct DefaultFolder {
+  QString path;
+  bool created = false;
+};
+DefaultFolder MakeDefaultDataFolder(const QString& documents, const QString& home);
+
 // Waits at least `ms` milliseconds in steps of 10 ms, processing pending events after every
 // step (so at least one step, even for 0 ms); returns early once the application terminates.
 void WaitWithMessages(Clock& clock, unsigned ms);

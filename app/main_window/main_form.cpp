@@ -231,8 +231,8 @@ void TMainForm::FormShow() {
   services_->DispConnectState();
   if (dm_ != nullptr) dm_->DataModuleCreate(options_.database_folder);
 
-  if (DataDir.isEmpty()) DataDir = options_.locations.documents_dir;
-  if (ExportDir.isEmpty()) ExportDir = options_.locations.documents_dir;
+  if (DataDir.isEmpty()) DataDir = settings_.DefaultDataFolder();
+  if (ExportDir.isEmpty()) ExportDir = settings_.DefaultDataFolder();
 
   state_.ClearVergleichsModul();
   ClearNennDatenDisplay();

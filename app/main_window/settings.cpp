@@ -8,6 +8,7 @@
 #include <array>
 #include <utility>
 
+#include "masterdata/exports/export_file_types.h"
 #include "measurement/defines.h"
 #include "measurement/util.h"
 #include "platform/ini_file.h"
@@ -66,6 +67,7 @@ SettingsLocations SettingsLocations::System() {
   l.config_dir = SpecialFolderPath(kFolderAppData);
   l.common_data_dir = SpecialFolderPath(kFolderCommonAppData);
   l.documents_dir = SpecialFolderPath(kFolderDocuments);
+  l.home_dir = QDir::homePath();
   l.executable = QCoreApplication::applicationFilePath();
   l.default_port = FirstSerialPort;
   return l;
@@ -119,6 +121,22 @@ bool Settings::EnsureFolder(const QString& folder) {
   return true;
 }
 
+QString Settings::DefaultDataFolder() {
+  if (!default_data_folder_.isEmpty() && QFileInfo(default_data_folder_).isDir())
+    return default_data_folder_;
+  const DefaultFolder folder =
+      MakeDefaultDataFolder(locations_.documents_dir,
+                            locations_.home_dir.isEmpty() ? QDir::homePath() : locations_.home_dir);
+  if (folder.created) {
+    services_.MessageDlg(services_.GetTextOrDefault(u"IDS_34") +
+                             QDir::toNativeSeparators(folder.path) +
+                             services_.GetTextOrDefault(u"IDS_37"),
+                         MsgDlgType::Information, mbOK);
+  }
+  default_data_folder_ = folder.path;
+  return default_data_folder_;
+}
+
 bool Settings::ReadFromIni(MeasurementState& state) {
   AppDataSubPath = NormalizedSubPath(services_.GetTextOrDefault(u"GlobalIniPath"));
   const QString folder = IniFolder();
@@ -148,12 +166,18 @@ bool Settings::ReadFromIni(MeasurementState& state) {
 
 void Settings::Apply(const IniFile& ini, MeasurementState& state) {
   ComPortName = UsablePortName(ini.ReadString(kOptions, u"PORTNAME", QString()));
-  DataDir = ini.ReadString(kPath, u"LASTDIR", locations_.documents_dir);
+  // The default folder is made only when a folder is taken from it.
+  DataDir = ini.ValueExists(kPath, u"LASTDIR") ? ini.ReadString(kPath, u"LASTDIR", {})
+                                               : DefaultDataFolder();
   Language = ini.ReadInteger(kOptions, u"LANG", 1);
   if (Language < 1 || Language > kLanguageCount) Language = 1;
   NOCHECK500 = ini.ReadBool(kOptions, u"NOCHECK500", false);
-  ExportFormat = ini.ReadString(kOptions, u"EXPORT", QStringLiteral("XLS"));
-  ExportDir = ini.ReadString(kOptions, u"EXPDIR", locations_.documents_dir);
+  ExportFormat = ini.ReadString(kOptions, u"EXPORT", QLatin1String(ExportFileExt[0]));
+  // The dialogs find the format by its extension as spelt in ExportFileExt.
+  if (const int format = ExportFormatOf(ExportFormat); format >= 0)
+    ExportFormat = QLatin1String(ExportFileExt[static_cast<std::size_t>(format)]);
+  ExportDir = ini.ValueExists(kOptions, u"EXPDIR") ? ini.ReadString(kOptions, u"EXPDIR", {})
+                                                   : DefaultDataFolder();
   for (const DiagramSwitch& s : kDiagramSwitches) {
     state.*(s.flag) = ini.ReadBool(kDiagram, s.key, false);
   }

@@ -16,6 +16,7 @@ struct SettingsLocations {
   QString config_dir;       // the user's configuration folder; the INI file goes below it
   QString common_data_dir;  // the data folder (database, report template, default logo)
   QString documents_dir;    // default folder for measurements and exports
+  QString home_dir;         // taken when the default folder cannot be made
   QString executable;       // the program file: names the INI file, and its folder the fallback
   // The port used when the file names none usable: the first serial port the system lists.
   std::function<QString()> default_port;
@@ -50,6 +51,9 @@ class Settings {
   QString IniFileName() const;  // "<executable name>.INI"
   QString DefaultReportLogo() const;
   QString DefaultPortName() const;
+  // The documents folder for measurements and exports, made (and said so, once) when missing;
+  // the home folder when it cannot be made.
+  QString DefaultDataFolder();
 
   // A port name from the file, or the default port when it names none that this system knows
   // (empty, or a Windows device such as "\\.\COM1:" on any other system).
@@ -69,7 +73,8 @@ class Settings {
 
   MainWindowServices& services_;
   SettingsLocations locations_;
-  QString read_from_;  // the file the settings were read from, if any
+  QString read_from_;            // the file the settings were read from, if any
+  QString default_data_folder_;  // once found or made
 };
 
 }  // namespace dravik

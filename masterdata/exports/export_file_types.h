@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -23,13 +24,24 @@ enum class ExportFileTypes : std::uint8_t {
 
 inline constexpr int kExportFormatCount = 6;
 
-// The file extension of each format, indexed by the ordinal.
-inline constexpr std::array<const char*, kExportFormatCount> ExportFileExt = {"XLS", "DBF", "SDF",
-                                                                              "ASC", "PRN", "TXT"};
+// The file extension of each format, indexed by the ordinal. Workbooks are xlsx files and are
+// named so: programs that trust the extension refuse an xlsx file called ".XLS".
+inline constexpr std::array<const char*, kExportFormatCount> ExportFileExt = {"xlsx", "DBF", "SDF",
+                                                                              "ASC",  "PRN", "TXT"};
+
+// The format whose extension `extension` is, in any letter case; the workbook also for "XLS",
+// its extension in settings files of older versions. -1 for none.
+inline int ExportFormatOf(QStringView extension) {
+  if (extension.compare(u"XLS", Qt::CaseInsensitive) == 0) return 0;
+  for (int k = 0; k < kExportFormatCount; ++k) {
+    if (extension.compare(QLatin1String(ExportFileExt[k]), Qt::CaseInsensitive) == 0) return k;
+  }
+  return -1;
+}
 
 // The texts of the dialogs' format lists, indexed by the ordinal.
 inline constexpr std::array<const char*, kExportFormatCount> ExportFormatListTexts = {
-    "XLS Microsoft Excel",
+    "XLSX Microsoft Excel",
     "DBF dBase III",
     "SDF Standard-Daten-Format",
     "ASC ASCII durch Leerzeichen getrennt",

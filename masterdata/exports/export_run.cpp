@@ -17,6 +17,15 @@ namespace {
 constexpr QStringView kTexts = u"TExportDlg";
 }
 
+QString WorkbookFileName(const QString& chosen) {
+  const QString ext = QLatin1String(ExportFileExt[0]);
+  const QString suffix = QFileInfo(chosen).suffix();
+  if (suffix.compare(ext, Qt::CaseInsensitive) == 0) return chosen;
+  if (suffix.compare(u"xls", Qt::CaseInsensitive) == 0)
+    return chosen.left(chosen.size() - suffix.size()) + ext;
+  return chosen + u'.' + ext;
+}
+
 ExportRun::ExportRun(TExportDataFileDlg& holder, MainWindowServices& services,
                      PromptService& prompts, const TextCatalog& texts,
                      const MeasurementState& evaluation_settings)
@@ -49,12 +58,8 @@ void ExportRun::Button1Click() {
 }
 
 void ExportRun::FormShow() {
-  ExportFileTypes chosen = ExportFileTypes::XLS;
-  for (int k = 0; k < kExportFormatCount; ++k) {
-    if (ExportFormat.compare(QLatin1String(ExportFileExt[k]), Qt::CaseInsensitive) == 0)
-      chosen = static_cast<ExportFileTypes>(k);
-  }
-  ComboBox1Change(chosen);
+  const int chosen = ExportFormatOf(ExportFormat);
+  ComboBox1Change(chosen < 0 ? ExportFileTypes::XLS : static_cast<ExportFileTypes>(chosen));
 }
 
 void ExportRun::ComboBox1Change(ExportFileTypes chosen) {
@@ -132,14 +137,19 @@ ExportRun::Outcome ExportRun::OKBtnClick() {
     prompt.kind = FilePrompt::Kind::Save;
     prompt.caption = services_.WindowText(kTexts, u"SaveDialogTitle");
     prompt.directory = open_dir;
-    prompt.filter = services_.WindowText(kTexts, u"ExcelFiles") + QStringLiteral(" (*.XLS *.xls)");
-    prompt.default_suffix = QStringLiteral("XLS");
+    prompt.filter = services_.WindowText(kTexts, u"ExcelFiles") + QStringLiteral(" (*.xlsx)");
+    prompt.default_suffix = QLatin1String(ExportFileExt[0]);
     const QStringList chosen = prompts_.AskFiles(prompt);
     if (chosen.isEmpty()) {
       outcome.cancelled = true;
       return outcome;
     }
-    all_in_one_file = chosen.front();
+    all_in_one_file = WorkbookFileName(chosen.front());
+    // The save dialog asked about the name typed, not about the one it became.
+    if (all_in_one_file != chosen.front() && AskOverwrite(all_in_one_file) == Overwrite::Skip) {
+      outcome.cancelled = true;
+      return outcome;
+    }
     Workbook book;
     WorkSheet& sheet = book.AddSheet(QStringLiteral("Results"));
     for (const ExportListRow& row : rows) {

@@ -23,6 +23,10 @@ struct ExportListRow {
 // What the export dialog does, without its widgets: the list of files, the choices and their
 // enabling rules, and the run. Files are read into a measurement of its own (with the
 // evaluation settings of the main window's), so the measurement shown stays as it is.
+// The name a results workbook is written under: the name chosen, with ".xls" turned into
+// ".xlsx" and ".xlsx" added to any other.
+QString WorkbookFileName(const QString& chosen);
+
 class ExportRun {
  public:
   // `evaluation_settings` is copied: its switches decide how each file is evaluated.

@@ -1,6 +1,7 @@
 #include "masterdata/instrument_lists/sensor_list_editor.h"
 
 #include <cmath>
+#include <type_traits>
 
 #include "measurement/number_format.h"
 #include "measurement/util.h"
@@ -65,9 +66,13 @@ Taken TakeRows(const std::vector<Row>& rows, bool extended, const QLocale& local
   Taken taken;
   for (const Row& row : rows) {
     if (taken.count >= kMaxRows) break;
-    if (!InUse(row.name) || !InUse(row.calibration)) continue;
+    // Decided on the name as the record keeps it: blanks with a letter beyond its capacity
+    // are no name.
+    std::remove_reference_t<decltype(d.Name[0])> name;
+    name.SetText(row.name);
+    if (!InUse(name.Text()) || !InUse(row.calibration)) continue;
     const int i = taken.count;
-    d.Name[i].SetText(row.name);
+    d.Name[i] = name;
     bool ok = false;
     const double factor = Number(row.calibration, locale, ok);
     d.Faktor[i] = ok ? static_cast<float>(factor) : 0.0f;

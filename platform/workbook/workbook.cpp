@@ -1,14 +1,19 @@
 #include "platform/workbook/workbook.h"
 
+#include <archive.h>
+#include <archive_entry.h>
 #include <xlsxwriter.h>
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <tuple>
 
 namespace dravik {
@@ -83,7 +88,10 @@ QString FillBook(lxw_workbook* book, const std::vector<std::unique_ptr<WorkSheet
       lxw_error e = LXW_NO_ERROR;
       if (const auto* text = std::get_if<QString>(&cell.value)) {
         lxw_format* f = FormatFor(book, formats, cell.style, {});
-        e = worksheet_write_string(ws, row, col, text->toUtf8().constData(), f);
+        // The writer takes C strings: a NUL would end the text there.
+        QString whole = *text;
+        whole.remove(QChar(u'\0'));
+        e = worksheet_write_string(ws, row, col, whole.toUtf8().constData(), f);
       } else if (const auto* n = std::get_if<WorkSheet::Number>(&cell.value)) {
         lxw_format* f = FormatFor(book, formats, cell.style, NumberFormat(n->decimals));
         e = worksheet_write_number(ws, row, col, n->value, f);
@@ -94,6 +102,106 @@ QString FillBook(lxw_workbook* book, const std::vector<std::unique_ptr<WorkSheet
       if (e != LXW_NO_ERROR) return LxwError("cell", e);
     }
   }
+  return {};
+}
+
+// The writer gives numbers 16 significant digits, which do not always read back as the same
+// double (the largest finite ones read back as infinity). The cells whose text would not,
+// per sheet: cell reference -> the shortest text that does.
+using ExactNumbers = std::vector<std::map<std::string, std::string>>;
+
+std::string ShortestText(double value) {
+  char buffer[32];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
+}
+
+bool SixteenDigitsReadBack(double value) {
+  char buffer[40];
+  std::snprintf(buffer, sizeof buffer, "%.16G", value);
+  return std::strtod(buffer, nullptr) == value;
+}
+
+ExactNumbers NumbersToMend(const std::vector<std::unique_ptr<WorkSheet>>& sheets) {
+  ExactNumbers mend(sheets.size());
+  for (std::size_t k = 0; k < sheets.size(); ++k) {
+    for (const auto& [pos, cell] : sheets[k]->Cells()) {
+      double value = 0;
+      if (const auto* n = std::get_if<WorkSheet::Number>(&cell.value)) {
+        value = n->value;
+      } else if (const auto* d = std::get_if<WorkSheet::DateTime>(&cell.value)) {
+        value = d->serial;
+      } else {
+        continue;
+      }
+      if (SixteenDigitsReadBack(value)) continue;
+      char ref[LXW_MAX_CELL_NAME_LENGTH];
+      lxw_rowcol_to_cell(ref, static_cast<lxw_row_t>(pos.first),
+                         static_cast<lxw_col_t>(pos.second));
+      mend[k][ref] = ShortestText(value);
+    }
+  }
+  return mend;
+}
+
+// Sets the value text of each cell in `numbers` in the sheet's XML.
+void MendSheet(std::string& xml, const std::map<std::string, std::string>& numbers) {
+  for (const auto& [ref, text] : numbers) {
+    const std::size_t cell = xml.find("<c r=\"" + ref + '"');
+    if (cell == std::string::npos) continue;
+    const std::size_t open = xml.find("<v>", cell);
+    const std::size_t close = xml.find("</v>", open);
+    if (open == std::string::npos || close == std::string::npos) continue;
+    xml.replace(open + 3, close - open - 3, text);
+  }
+}
+
+struct ReadCloser {
+  void operator()(archive* a) const { archive_read_free(a); }
+};
+struct WriteCloser {
+  void operator()(archive* a) const { archive_write_free(a); }
+};
+
+// Copies the workbook `from` into `to` with the sheets' numbers mended; empty when done.
+QString CopyWithExactNumbers(const QByteArray& from, const QByteArray& to,
+                             const ExactNumbers& mend) {
+  std::unique_ptr<archive, ReadCloser> in(archive_read_new());
+  std::unique_ptr<archive, WriteCloser> out(archive_write_new());
+  if (!in || !out) return QStringLiteral("cannot rewrite the workbook");
+  archive_read_support_format_zip(in.get());
+  archive_write_set_format_zip(out.get());
+  archive_write_zip_set_compression_deflate(out.get());
+  if (archive_read_open_filename(in.get(), from.constData(), 64 * 1024) != ARCHIVE_OK ||
+      archive_write_open_filename(out.get(), to.constData()) != ARCHIVE_OK) {
+    return QStringLiteral("cannot rewrite the workbook");
+  }
+  archive_entry* entry = nullptr;
+  int r = ARCHIVE_OK;
+  while ((r = archive_read_next_header(in.get(), &entry)) == ARCHIVE_OK) {
+    std::string data;
+    char buffer[64 * 1024];
+    la_ssize_t n = 0;
+    while ((n = archive_read_data(in.get(), buffer, sizeof buffer)) > 0)
+      data.append(buffer, static_cast<std::size_t>(n));
+    if (n < 0) return QString::fromLocal8Bit(archive_error_string(in.get()));
+    unsigned sheet = 0;
+    char rest = 0;
+    const char* name = archive_entry_pathname(entry);
+    if (name != nullptr && std::sscanf(name, "xl/worksheets/sheet%u.xml%c", &sheet, &rest) == 1 &&
+        sheet >= 1 && sheet <= mend.size()) {
+      MendSheet(data, mend[sheet - 1]);
+    }
+    archive_entry_set_size(entry, static_cast<la_int64_t>(data.size()));
+    if (archive_write_header(out.get(), entry) != ARCHIVE_OK ||
+        archive_write_data(out.get(), data.data(), data.size()) !=
+            static_cast<la_ssize_t>(data.size())) {
+      return QString::fromLocal8Bit(archive_error_string(out.get()));
+    }
+  }
+  if (r != ARCHIVE_EOF) return QString::fromLocal8Bit(archive_error_string(in.get()));
+  if (archive_write_close(out.get()) != ARCHIVE_OK)
+    return QString::fromLocal8Bit(archive_error_string(out.get()));
   return {};
 }
 
@@ -178,12 +286,24 @@ QString Workbook::Save(const QString& path) const {
   if (error.isEmpty() && closed != LXW_NO_ERROR) error = LxwError("writing", closed);
   if (!error.isEmpty()) return error;
 
+  const ExactNumbers mend = NumbersToMend(sheets_);
+  std::unique_ptr<QTemporaryFile> mended;
+  if (std::any_of(mend.begin(), mend.end(), [](const auto& sheet) { return !sheet.empty(); })) {
+    mended = std::make_unique<QTemporaryFile>(temp.fileName() + QStringLiteral(".XXXXXX"));
+    if (!mended->open()) return mended->errorString();
+    mended->close();
+    error = CopyWithExactNumbers(temp_name, QFile::encodeName(mended->fileName()), mend);
+    if (!error.isEmpty()) return error;
+  }
+  QTemporaryFile& written = mended ? *mended : temp;
+
   const auto permissions =
       target.exists() ? QFile::permissions(path)
                       : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
-  QFile::setPermissions(temp.fileName(), permissions);
+  QFile::setPermissions(written.fileName(), permissions);
   std::error_code ec;
-  std::filesystem::rename(temp_name.toStdString(), QFile::encodeName(path).toStdString(), ec);
+  std::filesystem::rename(QFile::encodeName(written.fileName()).toStdString(),
+                          QFile::encodeName(path).toStdString(), ec);
   if (ec) return QString::fromStdString(ec.message());
   return {};
 }

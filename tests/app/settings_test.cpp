@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <utility>
 
 #include "measurement/defines.h"
 #include "platform/ini_file.h"
@@ -39,7 +40,7 @@ class SettingsTest : public ::testing::Test {
     ComPortName = QStringLiteral("\\\\.\\COM1:");
     DataDir.clear();
     ExportDir.clear();
-    ExportFormat = QStringLiteral("XLS");
+    ExportFormat = QStringLiteral("xlsx");
     AppDataSubPath = QStringLiteral("/Quellhaus/Dravik/");
     NOCHECK500 = false;
     locations_.config_dir = dir_.filePath(QStringLiteral("config"));
@@ -47,7 +48,10 @@ class SettingsTest : public ::testing::Test {
     locations_.documents_dir = dir_.filePath(QStringLiteral("docs"));
     locations_.executable = dir_.filePath(QStringLiteral("bin/Dravik.exe"));
     locations_.default_port = [] { return kDefaultPort; };
+    locations_.home_dir = dir_.filePath(QStringLiteral("home"));
     ASSERT_TRUE(QDir().mkpath(dir_.filePath(QStringLiteral("bin"))));
+    ASSERT_TRUE(QDir().mkpath(locations_.documents_dir));
+    ASSERT_TRUE(QDir().mkpath(locations_.home_dir));
   }
 
   QString IniFolder() const { return dir_.filePath(QStringLiteral("config/Quellhaus/Dravik/")); }
@@ -91,7 +95,7 @@ TEST_F(SettingsTest, WithoutAnyFileEveryValueIsItsDefaultAndTheFolderIsCreated) 
   EXPECT_EQ(ComPortName, kDefaultPort);
   EXPECT_EQ(DataDir, locations_.documents_dir);
   EXPECT_EQ(ExportDir, locations_.documents_dir);
-  EXPECT_EQ(ExportFormat, QStringLiteral("XLS"));
+  EXPECT_EQ(ExportFormat, QStringLiteral("xlsx"));
   EXPECT_FALSE(NOCHECK500);
   EXPECT_EQ(settings.Language, 1);
   EXPECT_FALSE(state_.Show_MPP || state_.Show_Points || state_.Show_Theo || state_.Show_NOCT ||
@@ -285,6 +289,52 @@ TEST_F(SettingsTest, ValuesTheProgramDidNotChangeAreWrittenBackAsRead) {
   EXPECT_EQ(again.ReadString(u"REPORT", u"FIRMA", {}), lone);
   EXPECT_EQ(again.ReadString(u"REPORT", u"LOGO", {}), QStringLiteral("C:\\Logo\rneu.bmp"));
   EXPECT_EQ(again.ReadString(u"OPTIONS", u"LANG", {}), QStringLiteral("1"));
+}
+
+TEST_F(SettingsTest, TheWorkbookFormatOfOlderFilesIsTheXlsxFormat) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"EXPORT=XLS", "xlsx"}, {"EXPORT=xls", "xlsx"}, {"EXPORT=XLSX", "xlsx"},
+      {"EXPORT=dbf", "DBF"},  {"EXPORT=TXT", "TXT"},  {"EXPORT=CSV", "CSV"},
+  };
+  for (const auto& [line, format] : cases) {
+    ReadWith(QString::fromUtf8(line));
+    EXPECT_EQ(ExportFormat, QString::fromUtf8(format)) << line;
+  }
+}
+
+// A new account may have no documents folder: it is made when the settings take it, and said
+// so once; where it cannot be made, the home folder takes its place.
+TEST_F(SettingsTest, AMissingDocumentsFolderIsMadeOnceOrTheHomeFolderTaken) {
+  ASSERT_TRUE(QDir(locations_.documents_dir).removeRecursively());
+  WriteFile(IniPath(), QStringLiteral("[PATH]\nLASTDIR=/srv/messungen\n"));
+  {
+    Settings settings(services_, locations_);
+    ASSERT_TRUE(settings.ReadFromIni(state_));
+    ASSERT_EQ(services_.messages.size(), 1u);
+    EXPECT_EQ(services_.messages[0].text, QStringLiteral("IDS_34") +
+                                              QDir::toNativeSeparators(locations_.documents_dir) +
+                                              QStringLiteral("IDS_37"));
+    EXPECT_EQ(services_.messages[0].type, MsgDlgType::Information);
+    EXPECT_TRUE(QFileInfo(locations_.documents_dir).isDir());
+    EXPECT_EQ(DataDir, QStringLiteral("/srv/messungen"));
+    EXPECT_EQ(ExportDir, locations_.documents_dir);
+    EXPECT_EQ(settings.DefaultDataFolder(), locations_.documents_dir);
+    EXPECT_EQ(services_.messages.size(), 1u);
+  }
+  Settings again(services_, locations_);
+  ASSERT_TRUE(again.ReadFromIni(state_));
+  EXPECT_EQ(services_.messages.size(), 1u);  // it is there now
+  EXPECT_EQ(ExportDir, locations_.documents_dir);
+
+  // A file where the documents folder should be.
+  ASSERT_TRUE(QDir(locations_.documents_dir).removeRecursively());
+  WriteFile(locations_.documents_dir, QStringLiteral("not a folder"));
+  QFile::remove(IniPath());
+  Settings blocked(services_, locations_);
+  ASSERT_TRUE(blocked.ReadFromIni(state_));
+  EXPECT_EQ(services_.messages.size(), 1u);
+  EXPECT_EQ(DataDir, locations_.home_dir);
+  EXPECT_EQ(ExportDir, locations_.home_dir);
 }
 
 TEST_F(SettingsTest, EmptyLastDirIsReadAsEmpty) {

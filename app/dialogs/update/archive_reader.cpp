@@ -18,24 +18,69 @@ struct ArchiveCloser {
   void operator()(archive* a) const { archive_read_free(a); }
 };
 
+using ArchivePtr = std::unique_ptr<archive, ArchiveCloser>;
+
 QString ArchiveError(archive* a) {
   const char* text = archive_error_string(a);
   return text != nullptr ? QString::fromLocal8Bit(text) : QStringLiteral("unreadable archive");
+}
+
+// Opens the archive for reading with the formats and filters an update may use. Only the
+// built-in decompressors: for others (lzop, lrzip, grzip, ...) libarchive would start a
+// program found on the PATH, and it falls back to one for these when built without them.
+ArchivePtr OpenArchive(const QString& archive_path, QString& error) {
+  ArchivePtr a(archive_read_new());
+  if (!a) {
+    error = QStringLiteral("cannot read archives");
+    return nullptr;
+  }
+  using Support = int (*)(archive*);
+  for (const Support support : {archive_read_support_filter_gzip, archive_read_support_filter_bzip2,
+                                archive_read_support_filter_xz}) {
+    if (support(a.get()) != ARCHIVE_OK) {
+      error = QStringLiteral("no built-in decompressor: ") + ArchiveError(a.get());
+      return nullptr;
+    }
+  }
+  archive_read_support_format_tar(a.get());
+  archive_read_support_format_cab(a.get());
+  const QByteArray path = QFile::encodeName(archive_path);
+  if (archive_read_open_filename(a.get(), path.constData(), 64 * 1024) != ARCHIVE_OK) {
+    error = ArchiveError(a.get());
+    return nullptr;
+  }
+  return a;
+}
+
+// Counts the entries without unpacking anything; false when there are more than the most an
+// update may hold, or the archive cannot be read to its end.
+bool CountEntries(const QString& archive_path, QString& error) {
+  ArchivePtr a = OpenArchive(archive_path, error);
+  if (!a) return false;
+  int count = 0;
+  archive_entry* entry = nullptr;
+  int r = ARCHIVE_OK;
+  while ((r = archive_read_next_header(a.get(), &entry)) == ARCHIVE_OK) {
+    if (++count > kMaxUpdateArchiveEntries) {
+      error =
+          QStringLiteral("the archive holds more than %1 entries").arg(kMaxUpdateArchiveEntries);
+      return false;
+    }
+  }
+  if (r != ARCHIVE_EOF) {
+    error = ArchiveError(a.get());
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
 
 bool ExtractUpdateArchive(const QString& archive_path, const QString& folder, qint64 max_total,
                           QStringList& files, QString& error) {
-  std::unique_ptr<archive, ArchiveCloser> a(archive_read_new());
-  archive_read_support_format_tar(a.get());
-  archive_read_support_format_cab(a.get());
-  archive_read_support_filter_all(a.get());
-  const QByteArray path = QFile::encodeName(archive_path);
-  if (archive_read_open_filename(a.get(), path.constData(), 64 * 1024) != ARCHIVE_OK) {
-    error = ArchiveError(a.get());
-    return false;
-  }
+  if (!CountEntries(archive_path, error)) return false;
+  ArchivePtr a = OpenArchive(archive_path, error);
+  if (!a) return false;
   qint64 total = 0;
   archive_entry* entry = nullptr;
   int r = ARCHIVE_OK;

@@ -406,14 +406,14 @@ TEST_F(FileCommandsTest, ExportingTheCurrentFileLeavesTheMeasurementShownAlone) 
     EXPECT_EQ(dlg.Label3->text(), QStringLiteral("1"));
     EXPECT_EQ(dlg.AdvStringGrid1->item(0, 1)->text().size(), 20);
     dlg.grab().save(QStringLiteral("/tmp/dravik_export_dialog.png"));
-    dlg.OKBtn->click();  // results of the one file into a.XLS
+    dlg.OKBtn->click();  // results of the one file into a.xlsx
   };
   form.Files().ExportBtnClick();
-  EXPECT_TRUE(QFile::exists(Path("meas/a.XLS")));
+  EXPECT_TRUE(QFile::exists(Path("meas/a.xlsx")));
   EXPECT_TRUE(s.DataModified);
   EXPECT_EQ(+s.MessDaten02.ModsSer, 7);
   EXPECT_EQ(s.CurrentFileName, Path("meas/a.SUI"));
-  EXPECT_EQ(s.CurrentExportFileName, Path("meas/a.XLS"));
+  EXPECT_EQ(s.CurrentExportFileName, Path("meas/a.xlsx"));
   EXPECT_EQ(ExportDir, Path("meas/"));
 }
 

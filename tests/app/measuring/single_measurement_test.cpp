@@ -69,7 +69,7 @@ TEST_F(SingleMeasurementTest, ATakenNameIsNeitherOverwrittenNorCut) {
   storage.do_export = true;
   storage.export_dir = Folder() + QStringLiteral("/export");
   ASSERT_TRUE(QDir().mkpath(storage.export_dir));
-  QFile(storage.export_dir + QStringLiteral("/07-05-2019  14_03_59 (2).XLS"))
+  QFile(storage.export_dir + QStringLiteral("/07-05-2019  14_03_59 (2).xlsx"))
       .open(QIODevice::WriteOnly);
 
   ASSERT_EQ(Measure(), MeasureOutcome::Measured);
@@ -77,7 +77,7 @@ TEST_F(SingleMeasurementTest, ATakenNameIsNeitherOverwrittenNorCut) {
             (QStringList{QStringLiteral("07-05-2019  14_03_59 (3).SUI"),
                          QStringLiteral("07-05-2019  14_03_59.SUI")}));
   EXPECT_EQ(exports,
-            QStringList{storage.export_dir + QStringLiteral("/07-05-2019  14_03_59 (3).XLS")});
+            QStringList{storage.export_dir + QStringLiteral("/07-05-2019  14_03_59 (3).xlsx")});
   QFile again(taken);
   ASSERT_TRUE(again.open(QIODevice::ReadOnly));
   EXPECT_EQ(again.readAll(), "other measurement");

@@ -13,6 +13,7 @@
 #include "export_fixture.h"
 #include "masterdata/exports/export_data_file_dlg.h"
 #include "platform/text_catalog.h"
+#include "support/python_reader.h"
 #include "support/scripted_prompts.h"
 
 namespace dravik {
@@ -29,7 +30,7 @@ TEST(ExportDlg, ControlsShowTheListAndTheEnablingRules) {
   state.MessDaten02.DatumDerMessung.SetText(u"24.03.2010  11:30:05");
   QString file = dir.filePath(QStringLiteral("a.SUI"));
   ASSERT_TRUE(state.SaveToFile(file));
-  ExportFormat = QStringLiteral("XLS");
+  ExportFormat = QStringLiteral("xlsx");
 
   TExportDlg dlg(holder, services, prompts, texts, state);
   dlg.show();
@@ -59,6 +60,56 @@ TEST(ExportDlg, ControlsShowTheListAndTheEnablingRules) {
   emit dlg.ComboBox1->activated(0);
   EXPECT_TRUE(dlg.rb_Ergebnisse->isEnabled());
   dlg.grab().save(QStringLiteral("/tmp/dravik_export_dlg.png"));
+}
+
+// Workbooks carry the extension of their format; an older ".XLS" of the same name stays.
+TEST(ExportDlg, WorkbooksAreNamedForTheirFormat) {
+  QTemporaryDir dir;
+  testing::FakeServices services;
+  testing::ScriptedPrompts prompts;
+  TextCatalog texts;
+  TExportDataFileDlg holder(services);
+  MeasurementState state(&services);
+  testing::FillExportMeasurement(state);
+  QString file = dir.filePath(QStringLiteral("a.SUI"));
+  ASSERT_TRUE(state.SaveToFile(file));
+  const QString old_table = dir.filePath(QStringLiteral("a.XLS"));
+  testing::WriteBytes(old_table, "older export");
+  ExportFormat = QStringLiteral("xlsx");
+
+  TExportDlg dlg(holder, services, prompts, texts, state);
+  dlg.show();
+  EXPECT_EQ(dlg.ComboBox1->itemText(0), QStringLiteral("XLSX Microsoft Excel"));
+  EXPECT_EQ(dlg.ComboBox1->itemText(1), QStringLiteral("DBF dBase III"));
+  prompts.AnswerFiles({file});
+  dlg.Button1->click();
+
+  // Results of each file, then measured data of each file: no question about a.XLS.
+  for (bool results : {true, false}) {
+    (results ? dlg.rb_Ergebnisse : dlg.rb_Messdaten)->click();
+    QFile::remove(dir.filePath(QStringLiteral("a.xlsx")));
+    dlg.OKBtn->click();
+    EXPECT_TRUE(services.messages.empty());
+    const testing::PythonOutput py = testing::RunPython(
+        QStringLiteral("import sys, openpyxl\n"
+                       "print(openpyxl.load_workbook(sys.argv[1]).sheetnames)\n"),
+        {dir.filePath(QStringLiteral("a.xlsx"))});
+    ASSERT_EQ(py.exit_code, 0) << py.err.toStdString();
+    EXPECT_EQ(py.out.toStdString(), results ? "['Results']\n" : "['Data']\n");
+  }
+  EXPECT_EQ(testing::FileBytes(old_table), "older export");
+  EXPECT_EQ(ExportFormat, QStringLiteral("xlsx"));
+
+  // All results in one workbook: the save dialog offers xlsx and a typed ".xls" becomes it.
+  dlg.rb_Ergebnisse->click();
+  dlg.cb_AllInOneFile->click();
+  prompts.AnswerFiles({dir.filePath(QStringLiteral("sum.xls"))});
+  dlg.OKBtn->click();
+  ASSERT_EQ(prompts.file_prompts.size(), 2u);
+  EXPECT_TRUE(prompts.file_prompts[1].filter.endsWith(u"(*.xlsx)"));
+  EXPECT_EQ(prompts.file_prompts[1].default_suffix, QStringLiteral("xlsx"));
+  EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("sum.xlsx"))));
+  EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("sum.xls"))));
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ using testing::FolderEntries;
 class ExportRunTest : public ::testing::Test {
  protected:
   ExportRunTest() : holder_(services_), main_state_(&services_) {
-    ExportFormat = QStringLiteral("XLS");
+    ExportFormat = QStringLiteral("xlsx");
     MeasurementState s(&services_);
     testing::FillExportMeasurement(s);
     s.MessDaten02.DatumDerMessung.SetText(u"24.03.2010  11:30:05");
@@ -123,6 +123,9 @@ TEST_F(ExportRunTest, TheChoicesFollowTheFormat) {
   ExportFormat = QStringLiteral("prn");
   run.FormShow();
   EXPECT_EQ(run.format, ExportFileTypes::ASCII_Komma);
+  ExportFormat = QStringLiteral("XLS");  // the workbook's extension in older settings
+  run.FormShow();
+  EXPECT_EQ(run.format, ExportFileTypes::XLS);
 }
 
 TEST_F(ExportRunTest, TheListShowsTheDateOfEachMeasurement) {
@@ -158,14 +161,19 @@ TEST_F(ExportRunTest, AllResultsGoIntoOneWorkbookOrNowhereWhenCancelled) {
   ASSERT_EQ(prompts_.file_prompts.size(), 1u);
   EXPECT_EQ(prompts_.file_prompts[0].kind, FilePrompt::Kind::Save);
   EXPECT_TRUE(prompts_.file_prompts[0].file_name.isEmpty());
+  EXPECT_TRUE(prompts_.file_prompts[0].filter.endsWith(u" (*.xlsx)"));
+  EXPECT_EQ(prompts_.file_prompts[0].default_suffix, QStringLiteral("xlsx"));
 
-  const QString book = Path("all.XLS");
-  prompts_.AnswerFiles({book});
+  // A name typed with ".XLS" is written under the extension of what it holds.
+  prompts_.AnswerFiles({Path("all.XLS")});
   EXPECT_EQ(run.OKBtnClick().exported, 3);
+  const QString book = Path("all.xlsx");
   EXPECT_EQ(opened_, QStringList{book});
+  EXPECT_EQ(FolderEntries(dir_.path()).filter(u"all."), QStringList{QStringLiteral("all.xlsx")});
+  // Opened by its name: openpyxl goes by the extension.
   const testing::PythonOutput py = testing::RunPython(
       QStringLiteral("import sys, openpyxl\n"
-                     "wb = openpyxl.load_workbook(open(sys.argv[1], 'rb'))\n"
+                     "wb = openpyxl.load_workbook(sys.argv[1])\n"
                      "ws = wb['Results']\n"
                      "print(wb.sheetnames, ws.max_row, ws['A1'].value, ws['A2'].value)\n"
                      "print([ws.cell(r, 1).value.split('/')[-1] for r in range(3, 6)])\n"),
@@ -173,11 +181,48 @@ TEST_F(ExportRunTest, AllResultsGoIntoOneWorkbookOrNowhereWhenCancelled) {
   ASSERT_EQ(py.exit_code, 0) << py.err.toStdString();
   EXPECT_EQ(py.out.toStdString(),
             "['Results'] 5 Dateiname Filename\n['a.SUI', 'b.SUI', 'c.SUI']\n");
-  EXPECT_FALSE(QFile::exists(Path("a.XLS")));
+  EXPECT_FALSE(QFile::exists(Path("a.xlsx")));
+}
+
+TEST_F(ExportRunTest, AWorkbookNameThatBecameAnotherIsAskedAboutBeforeItIsReplaced) {
+  testing::WriteBytes(Path("all.xlsx"), "old");
+  ExportRun run = MakeRun();
+  run.AddFiles(files_);
+  run.RadioClick(true);
+  run.AllInOneClick(true);
+
+  prompts_.AnswerFiles({Path("all.xls")});
+  services_.AnswerNext(mrNo);
+  EXPECT_TRUE(run.OKBtnClick().cancelled);
+  ASSERT_EQ(services_.messages.size(), 1u);
+  EXPECT_TRUE(services_.messages[0].text.startsWith(QDir::toNativeSeparators(Path("all.xlsx"))));
+  EXPECT_EQ(FileBytes(Path("all.xlsx")), "old");
+  EXPECT_TRUE(services_.balloons.isEmpty());
+
+  prompts_.AnswerFiles({Path("all.xls")});
+  services_.AnswerNext(mrYes);
+  EXPECT_EQ(run.OKBtnClick().exported, 3);
+  EXPECT_TRUE(FileBytes(Path("all.xlsx")).startsWith("PK"));
+  EXPECT_FALSE(QFile::exists(Path("all.xls")));
+}
+
+TEST(WorkbookFileName, TheWorkbookExtensionWhateverWasTyped) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"/d/r.xlsx", "/d/r.xlsx"},
+      {"/d/r.XLSX", "/d/r.XLSX"},
+      {"/d/r.xls", "/d/r.xlsx"},
+      {"/d/r.XLS", "/d/r.xlsx"},
+      {"/d/r", "/d/r.xlsx"},
+      {"/d/r.2010", "/d/r.2010.xlsx"},
+      {"/d/r.xls.txt", "/d/r.xls.txt.xlsx"},
+      {"/d.xls/r", "/d.xls/r.xlsx"},
+  };
+  for (const auto& [typed, written] : cases)
+    EXPECT_EQ(WorkbookFileName(QString::fromUtf8(typed)), QString::fromUtf8(written)) << typed;
 }
 
 TEST_F(ExportRunTest, AWorkbookThatCannotBeWrittenEndsTheRunThere) {
-  QDir(dir_.path()).mkdir(QStringLiteral("b.XLS"));
+  QDir(dir_.path()).mkdir(QStringLiteral("b.xlsx"));
   services_.AnswerNext(mrYes);  // overwrite what is there
   ExportRun run = MakeRun();
   run.AddFiles(files_);
@@ -186,8 +231,8 @@ TEST_F(ExportRunTest, AWorkbookThatCannotBeWrittenEndsTheRunThere) {
   EXPECT_EQ(outcome.exported, 1);
   ASSERT_EQ(services_.messages.size(), 2u);
   EXPECT_TRUE(services_.messages[1].text.startsWith(u"TExportDataFileDlg.ExportError"));
-  EXPECT_TRUE(QFile::exists(Path("a.XLS")));
-  EXPECT_FALSE(QFile::exists(Path("c.XLS")));
+  EXPECT_TRUE(QFile::exists(Path("a.xlsx")));
+  EXPECT_FALSE(QFile::exists(Path("c.xlsx")));
   EXPECT_TRUE(services_.balloons.isEmpty());
 }
 

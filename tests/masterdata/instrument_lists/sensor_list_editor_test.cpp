@@ -70,6 +70,29 @@ TEST(SensorList, AnEmptyListKeepsAStandardSensorAndIncompleteRowsAreDropped) {
   EXPECT_FLOAT_EQ(+d.Faktor[0], 0.0f);
 }
 
+// A name is what the record keeps of it (20 characters): a name made of 20 blanks and a letter
+// is no name.
+TEST(SensorList, NamesAreCutToTheRecordBeforeTheyCount) {
+  const QString blanks_and_letter = QString(20, u' ') + u'X';
+  const struct {
+    QString typed;
+    int count;
+    std::string stored;
+  } cases[] = {
+      {blanks_and_letter, 0, "Standard"},
+      {QStringLiteral("Reference cell 12345"), 1, "Reference cell 12345"},
+      {QStringLiteral("Reference cell 123456"), 1, "Reference cell 12345"},
+      {QStringLiteral(" Ref") + QString(17, u' ') + u'X', 1, " Ref                "},
+  };
+  for (const auto& c : cases) {
+    SensorDataType d = Empty();
+    const std::string typed = c.typed.toStdString();
+    const auto taken = sensor_list::TakeRows({Row(typed.c_str(), "80")}, true, kGerman, d);
+    EXPECT_EQ(taken.count, c.count) << typed;
+    EXPECT_EQ(d.Name[0].Bytes(), c.stored) << typed;
+  }
+}
+
 TEST(SensorList, TheCloseCheckRefusesWhatIsNoValidValue) {
   FakeServices ui;
   struct Case {
@@ -147,6 +170,20 @@ TEST_F(SensorEditorTest, TheListGoesToTheInstrumentAndComesBack) {
   EXPECT_EQ(back.SensorKalibDate[0].Bytes(), "12.03.2019");
   form.FormShow();
   EXPECT_EQ(form.StringGrid1->item(1, 4)->text(), "Pt100");
+}
+
+TEST_F(SensorEditorTest, ANameOfBlanksBeyondTheRecordTakesNoSlot) {
+  form.show();
+  ASSERT_EQ(form.StringGrid1->rowCount(), 3);
+  form.StringGrid1->item(1, 0)->setText(QString(20, u' ') + u'X');
+  services.AnswerNext(mrNo);  // not sent now
+  EXPECT_TRUE(form.OKBtnClick());
+  EXPECT_EQ(form.AnzSensors, 2);
+  EXPECT_EQ(state.SensorData.Name[0].Bytes(), "Ref-Cell A");
+  EXPECT_EQ(state.SensorData.Name[1].Bytes(), "Thin film");
+  EXPECT_EQ(state.SensorData.Name[2].Bytes(), "");
+  form.FormShow();
+  EXPECT_EQ(form.StringGrid1->rowCount(), 2);  // every sensor taken is shown
 }
 
 TEST_F(SensorEditorTest, TheDateCellIsEditedWithADateEditor) {

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <iterator>
 #include <limits>
 
 #include "platform/workbook/workbook.h"
@@ -63,6 +64,39 @@ TEST(Workbook, CellsKeepTheirValuesFormatsAndLayout) {
             "0.0 0.00 yyyy-mm-dd hh:mm:ss\n"
             "center True True medium\n"
             "True 40.0\n");  // bottom is the format's default alignment
+}
+
+// Texts come back whole (a NUL dropped, not ending the text) and numbers as the same double,
+// the largest finite ones too.
+TEST(Workbook, TextsAndNumbersReadBackAsTheyWereGiven) {
+  QTemporaryDir dir;
+  Workbook book;
+  WorkSheet& s = book.AddSheet(QStringLiteral("Data"));
+  s.SetText(0, 0, QString::fromUtf16(u"AB\0CD", 5));
+  s.SetText(0, 1, QString::fromUtf16(u"\0Kunde\0", 7));
+  const double max = std::numeric_limits<double>::max();
+  const double numbers[] = {max,    -max,   1.7976931348623155e308, 0.1 + 0.2, 5e-324,
+                            40.625, 1e-300, 123456789.12345678};
+  for (int k = 0; k < static_cast<int>(std::size(numbers)); ++k)
+    s.SetNumber(1, k, numbers[k], 2);
+  s.SetDateTime(2, 0, 40261.479224537037, QStringLiteral("yyyy-mm-dd hh:mm:ss"));
+  book.AddSheet(QStringLiteral("Second")).SetNumber(9, 3, max, 0);
+  const QString path = dir.filePath(QStringLiteral("w.xlsx"));
+  ASSERT_EQ(book.Save(path), QString());
+  EXPECT_EQ(Entries(dir.path()), QStringList{QStringLiteral("w.xlsx")});
+
+  const QString out =
+      ReadCells(path, QStringLiteral("ws = wb['Data']\n"
+                                     "print(repr(ws['A1'].value), repr(ws['B1'].value))\n"
+                                     "print([c.value for c in ws[2]])\n"
+                                     "print(ws['A3'].value)\n"
+                                     "print(wb['Second']['D10'].value)\n"));
+  EXPECT_EQ(out.toStdString(),
+            "'ABCD' 'Kunde'\n"
+            "[1.7976931348623157e+308, -1.7976931348623157e+308, 1.7976931348623155e+308, "
+            "0.30000000000000004, 5e-324, 40.625, 1e-300, 123456789.12345678]\n"
+            "2010-03-24 11:30:05\n"
+            "1.7976931348623157e+308\n");
 }
 
 TEST(Workbook, OnlySpreadsheetExtensionsAreWritten) {

@@ -1,0 +1,120 @@
+// The first measurement of a new account whose home has no documents folder: the program
+// makes the folder and the measurement is stored there.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "app/main_window/main_form.h"
+#include "app/measuring/dauer_messung_dlg.h"
+#include "masterdata/data_module.h"
+#include "measurement/defines.h"
+#include "measurement/sui_file.h"
+#include "platform/gui/balloon_box.h"
+#include "platform/gui/gui_main_window_services.h"
+#include "platform/gui/status_bar.h"
+#include "support/fake_services.h"
+#include "support/main_form_folders.h"
+#include "support/scripted_prompts.h"
+#include "tools/kyvo-sim/sim_transport.h"
+#include "tools/kyvo-sim/simulator.h"
+
+namespace dravik::testing {
+namespace {
+
+// Sets an environment variable (or removes it) for the length of a test.
+class EnvironmentValue {
+ public:
+  EnvironmentValue(const char* name, const QByteArray* value)
+      : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {
+    if (value != nullptr) {
+      qputenv(name, *value);
+    } else {
+      qunsetenv(name);
+    }
+  }
+  ~EnvironmentValue() {
+    if (had_) {
+      qputenv(name_, old_);
+    } else {
+      qunsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  bool had_;
+  QByteArray old_;
+};
+
+TEST(FirstMeasurement, ANewAccountWithoutDocumentsFolderKeepsItsFirstMeasurement) {
+  QTemporaryDir dir;
+  const QString home = dir.filePath(QStringLiteral("home"));
+  ASSERT_TRUE(QDir().mkpath(home));
+  const QByteArray home_bytes = QFile::encodeName(home);
+  EnvironmentValue home_env("HOME", &home_bytes);
+  EnvironmentValue xdg_env("XDG_CONFIG_HOME", nullptr);  // no user-dirs file names the folder
+
+  ScriptedPrompts prompts;
+  SystemClock clock;
+  kyvo_sim::Simulator sim;
+  sim.State().sweep_ms = 100;
+  MainFormOptions options;
+  options.program_path = dir.filePath(QStringLiteral("bin/Dravik"));
+  options.locations.executable = options.program_path;
+  UseFoldersBelow(options, dir.path(), prompts);
+  // The default folders as the system names them for this account.
+  const SettingsLocations system = SettingsLocations::System();
+  options.locations.documents_dir = system.documents_dir;
+  options.locations.home_dir = system.home_dir;
+  const QString documents = home + QStringLiteral("/Documents");
+  ASSERT_EQ(system.documents_dir, documents);
+  ASSERT_FALSE(QFileInfo::exists(documents));
+  ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("config/Quellhaus/Dravik"))));
+  ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("bin"))));
+  options.transport = [&] { return std::make_unique<kyvo_sim::SimTransport>(sim, clock); };
+  DataDir.clear();
+  ExportDir.clear();
+  ExportFormat = QStringLiteral("xlsx");
+
+  // Said once, when the settings take the folder.
+  prompts.AnswerMessage(mrOk, QDir::toNativeSeparators(documents));
+  TMainForm form(options);
+  TDM1 dm(form.Services());
+  form.SetDataModule(&dm);
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  EXPECT_TRUE(QFileInfo(documents).isDir());
+  EXPECT_EQ(DataDir, documents);
+  EXPECT_EQ(ExportDir, documents);
+  ASSERT_TRUE(form.Seams.open_measurement_dialog);
+
+  // "Messung starten", then close the dialog.
+  bool measured = false;
+  QTimer starter;
+  starter.setInterval(10);
+  QObject::connect(&starter, &QTimer::timeout, &form, [&] {
+    auto* dialog = form.findChild<TDauerMessungDlg*>();
+    if (dialog == nullptr || !dialog->isVisible() || measured) return;
+    measured = true;
+    dialog->StartEinzelMessungBtn->click();
+    dialog->reject();
+  });
+  starter.start();
+  form.Seams.open_measurement_dialog();
+  ASSERT_TRUE(measured);
+
+  const QStringList suis = QDir(documents).entryList({QStringLiteral("*.SUI")}, QDir::Files);
+  ASSERT_EQ(suis.size(), 1) << QDir(documents).entryList(QDir::Files).join(u' ').toStdString();
+  FakeServices quiet;
+  MeasurementState read(&quiet);
+  ASSERT_TRUE(read.LoadFromFile(QDir(documents).filePath(suis.front()), true, true));
+  EXPECT_GT(int{read.MessDaten02.AnzDaten}, 0);
+  EXPECT_TRUE(prompts.ScriptUsedUp());
+}
+
+}  // namespace
+}  // namespace dravik::testing
