@@ -12,40 +12,41 @@ namespace {
 constexpr int kMinCount = 1;
 constexpr int kMaxCount = 100;
 
-bool EditCount(MeasurementState& s, PromptService& prompts, const TextCatalog& texts,
-               QStringView caption_id, std::uint8_t& count) {
-  if (!s.VergleichsModulDefiniert()) return false;
+CountEdit EditCount(MeasurementState& s, PromptService& prompts, const TextCatalog& texts,
+                    QStringView caption_id, std::uint8_t& count) {
+  if (!s.VergleichsModulDefiniert()) return CountEdit::kNotAsked;
   MainWindowServices& ui = s.Services();
-  // A cancelled box answers the preset, as the platform's input box does.
   QString value = QString::number(count);
-  InputQuery(prompts, texts, ui.GetTextOrDefault(caption_id), ui.GetTextOrDefault(u"EnterNewValue"),
-             value);
+  if (!InputQuery(prompts, texts, ui.GetTextOrDefault(caption_id),
+                  ui.GetTextOrDefault(u"EnterNewValue"), value)) {
+    return CountEdit::kCancelled;
+  }
   bool ok = false;
   const int entered = QLocale().toInt(value.trimmed(), &ok);
   if (!ok) {
     ui.MessageDlg(QStringLiteral("'%1' ").arg(value) + ui.GetTextOrDefault(u"NotAnInteger"),
                   MsgDlgType::Error, mbOK);
-    return false;
+    return CountEdit::kRefused;
   }
   if (entered < kMinCount || entered > kMaxCount) {
     ui.MessageDlg(ui.GetTextOrDefault(u"ValNotValid"), MsgDlgType::Error, mbOK);
-    return false;
+    return CountEdit::kRefused;
   }
   count = static_cast<std::uint8_t>(entered);
   s.DataModified = true;
   s.Berechne(false);
-  return true;
+  return CountEdit::kStored;
 }
 
 }  // namespace
 
-bool Lbl_AnzReiheDblClick(MeasurementState& state, PromptService& prompts,
-                          const TextCatalog& texts) {
+CountEdit Lbl_AnzReiheDblClick(MeasurementState& state, PromptService& prompts,
+                               const TextCatalog& texts) {
   return EditCount(state, prompts, texts, u"NeuAnzSerWert", state.MessDaten02.ModsSer);
 }
 
-bool Lbl_AnzParaDblClick(MeasurementState& state, PromptService& prompts,
-                         const TextCatalog& texts) {
+CountEdit Lbl_AnzParaDblClick(MeasurementState& state, PromptService& prompts,
+                              const TextCatalog& texts) {
   return EditCount(state, prompts, texts, u"NeuAnzParWert", state.MessDaten02.ModsPar);
 }
 

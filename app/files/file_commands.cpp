@@ -270,11 +270,17 @@ void FileCommands::Redraw() {
 }
 
 void FileCommands::Lbl_AnzReiheDblClick() {
-  if (dravik::Lbl_AnzReiheDblClick(form_.State(), form_.Prompts(), form_.Texts())) Redraw();
+  if (dravik::Lbl_AnzReiheDblClick(form_.State(), form_.Prompts(), form_.Texts()) ==
+      CountEdit::kStored) {
+    Redraw();
+  }
 }
 
 void FileCommands::Lbl_AnzParaDblClick() {
-  if (dravik::Lbl_AnzParaDblClick(form_.State(), form_.Prompts(), form_.Texts())) Redraw();
+  if (dravik::Lbl_AnzParaDblClick(form_.State(), form_.Prompts(), form_.Texts()) ==
+      CountEdit::kStored) {
+    Redraw();
+  }
 }
 
 }  // namespace dravik

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <algorithm>
 
+#include "app/files/count_editors.h"
 #include "measurement/util.h"
 #include "platform/prompt_service.h"
 #include "platform/text_catalog.h"
@@ -331,6 +332,12 @@ void TListfilesLogic::WriteMasterData(int column, int shown_row) {
       MeasurementState chooser(&reader_services_);
       chooser.LoadFromFile(PathOf(clicked), true, true);
       if (!hooks_.choose_module(chooser) || !chooser.VergleichsModulDefiniert()) return;
+      // The counts of the files written, preset from the clicked file; Cancel or a refused
+      // entry at either writes nothing.
+      if (Lbl_AnzReiheDblClick(chooser, prompts_, texts_) != CountEdit::kStored ||
+          Lbl_AnzParaDblClick(chooser, prompts_, texts_) != CountEdit::kStored) {
+        return;
+      }
       const MessDatenTyp02& chosen = chooser.MessDaten02;
       WriteInto(targets, [&](MeasurementState& s, SuiFileRow& r) {
         s.MessDaten02.ModSens.Modul = chosen.ModSens.Modul;

@@ -40,7 +40,7 @@ struct ListFilesHooks {
   // The measurement whose display switches the batch reports start from (the main window's).
   const MeasurementState* display_switches = nullptr;
   // The module database as chooser on a measurement (the main window's ModuleBtnClick): true
-  // when a module and the counts were chosen into `state`.
+  // when a module was chosen into the module entry of `state`. The browser asks the counts.
   std::function<bool(MeasurementState& state)> choose_module;
   // Customer, plant and part choosers: the name chosen, nothing when cancelled or refused
   // (they show their own messages, "CustNotFound" and "PlantNotFound").

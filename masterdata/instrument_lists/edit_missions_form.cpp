@@ -414,36 +414,64 @@ void TEditMissionsForm::CopyEntry2DBBtnClick() {
                     MsgDlgType::Confirmation, mbYes | mbNo) != mrYes) {
     return;
   }
+  // A refused row is reported with its reason; its sub-entries cannot follow it, the others
+  // are copied all the same.
+  const char* const kinds[] = {"KindCustomer", "KindPlant", "KindPart"};
+  const auto named = [this, &kinds](int depth, const QString& name) {
+    return Text(kinds[depth]) + QStringLiteral(" >>") + name + QStringLiteral("<<");
+  };
+  QStringList refused;
+  int skip_below = -1;  // depth of a refused row whose sub-entries are passed over
   qint64 customer = 0;
   qint64 plant = 0;
-  for (const auto& [depth, name] : CopyRows(tree_, selected)) {
+  QString plant_name;
+  const std::vector<std::pair<int, QString>> rows = CopyRows(tree_, selected);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const auto& [depth, name] = rows[i];
+    if (skip_below >= 0 && depth > skip_below) continue;
+    skip_below = -1;
+    Refusal refusal;
     if (depth == 0) {
       if (const auto key = dm_->FindCustomer(name)) {
         customer = *key;
       } else {
         CustomerRow row;
         row.Firma1 = name;
-        if (dm_->AppendCustomer(row)) break;  // refused: told by the data module
-        customer = row.Kundennummer;
+        refusal = dm_->AppendCustomer(row);
+        customer = refusal ? 0 : row.Kundennummer;
       }
     } else if (depth == 1) {
+      plant_name = name;
       if (const auto key = dm_->FindPlant(customer, name)) {
         plant = *key;
       } else {
         PlantRow row;
         row.Kundennummer = customer;
         row.PV_Anlage = name;
-        if (dm_->AppendPlant(row)) break;
-        plant = row.Anlagennummer;
+        refusal = dm_->AppendPlant(row);
+        plant = refusal ? 0 : row.Anlagennummer;
       }
     } else if (!dm_->FindPart(plant, name)) {
       PartRow row;
       row.Anlagennummer = plant;
       row.Anlagenteil = name;
-      if (dm_->AppendPart(row)) break;
+      refusal = dm_->AppendPart(row);
     }
+    if (!refusal) continue;
+    QString line = depth == 2 ? named(1, plant_name) + QStringLiteral(", ") + named(2, name)
+                              : named(depth, name);
+    line += QStringLiteral(": ") + refusal->Message;
+    if (i + 1 < rows.size() && rows[i + 1].first > depth) {
+      line += u' ' + Text("SubEntriesNotCopied");
+      skip_below = depth;
+    }
+    refused << line;
   }
-  if (show_customer_database_) show_customer_database_();
+  if (!refused.isEmpty()) {
+    ui.MessageDlg(Text("EntriesRefused") + kCrLf + refused.join(kCrLf), MsgDlgType::Error, mbOK);
+  }
+  // Without its customer nothing of the branch is in the database to be shown.
+  if (customer != 0 && show_customer_database_) show_customer_database_();
 }
 
 // ---- Closing --------------------------------------------------------------------------------

@@ -145,6 +145,8 @@ void TModulDB1Form::ShowLists() {
   } else {
     Grid->clearSelection();
   }
+  for (QPushButton* b : {DetailsBtn, LoeschenBtn, DuplizierenBtn})
+    b->setEnabled(logic_->HasCurrent());
 }
 
 void TModulDB1Form::FormActivate() {

@@ -166,8 +166,8 @@ qint64 ModulDbLogic::CurrentId() const {
 }
 
 std::optional<ChosenModule> ModulDbLogic::Locate() {
-  std::optional<ChosenModule> module;
-  if (current_row_ >= 0) module = LookUpModule(dm_, CurrentId());
+  if (!HasCurrent()) return std::nullopt;
+  std::optional<ChosenModule> module = LookUpModule(dm_, CurrentId());
   if (!module)
     services_.MessageDlg(QStringLiteral("Internal Error"), MsgDlgType::Information, mbOK);
   return module;

@@ -67,6 +67,8 @@ class ModulDbLogic {
   ModuleListModel& DBISAMQuery1() { return query1_; }
   int CurrentRow() const { return current_row_; }  // -1: the list is empty
   void SetCurrentRow(int row);
+  // Details, Delete and Duplicate work on the current module: without one they are off.
+  bool HasCurrent() const { return current_row_ >= 0; }
 
   void NeuClick();
   void DetailsClick();
@@ -81,7 +83,8 @@ class ModulDbLogic {
  private:
   QString Text(QStringView id) const;
   qint64 CurrentId() const;
-  // The current row's module, or nothing after "Internal Error".
+  // The current row's module; nothing without a current row, or after "Internal Error" when
+  // the row has gone from the table.
   std::optional<ChosenModule> Locate();
   // After the editor stored a module: its manufacturer and its row become current.
   void Follow(qint64 key, qint64 manufacturer);

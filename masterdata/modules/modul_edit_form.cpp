@@ -106,8 +106,10 @@ TModulEditForm::TModulEditForm(ModulEditLogic& logic, MainWindowServices& servic
   connect(sBitBtn1, &QPushButton::clicked, this, &TModulEditForm::sBitBtn1Click);
   connect(DatenblattBtn, &QPushButton::clicked, this, [this] { logic_.DBCheckBox1Click(); });
   connect(BitBtn1, &QPushButton::clicked, this, [this] {
-    logic_.BitBtn1Click();
-    LoadNumbers();
+    // Only the coefficients: what was typed in the other fields is not stored yet.
+    if (!logic_.BitBtn1Click()) return;
+    for (const QString& field : ModulEditLogic::CoefficientFields())
+      edits_[field]->setText(NumberText(logic_.Row().value(field)));
   });
   connect(sBitBtn2, &QPushButton::clicked, this, [this] {
     if (logic_.sBitBtn2Click())

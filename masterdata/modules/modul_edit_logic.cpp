@@ -98,11 +98,18 @@ std::vector<ListedName> ModulEditLogic::CellTypes() const {
   return Names(dm_, QStringLiteral("SELECT Id, ModType FROM Mod_Types ORDER BY Id"));
 }
 
-void ModulEditLogic::BitBtn1Click() {
-  if (Locked() || !Ask(u"SetDefaultCoeffs", mbYes | mbNo)) return;
+const QStringList& ModulEditLogic::CoefficientFields() {
+  static const QStringList fields = {QStringLiteral("cTI"), QStringLiteral("cTU"),
+                                     QStringLiteral("cTP")};
+  return fields;
+}
+
+bool ModulEditLogic::BitBtn1Click() {
+  if (Locked() || !Ask(u"SetDefaultCoeffs", mbYes | mbNo)) return false;
   row_.setValue(QStringLiteral("cTI"), Default_cTI);
   row_.setValue(QStringLiteral("cTU"), Default_cTU);
   row_.setValue(QStringLiteral("cTP"), Default_cTP);
+  return true;
 }
 
 std::optional<qint64> ModulEditLogic::AddName(QStringView question, QStringView prompt, int table) {

@@ -56,8 +56,11 @@ class ModulEditLogic {
   std::vector<ListedName> Manufacturers() const;  // by name
   std::vector<ListedName> CellTypes() const;      // by key
 
-  // "Defaults": asks, then sets the default temperature coefficients.
-  void BitBtn1Click();
+  // "Defaults": asks, then sets the default temperature coefficients and nothing else; true
+  // when they were set.
+  bool BitBtn1Click();
+  // The fields "Defaults" sets.
+  static const QStringList& CoefficientFields();
   // Adds a manufacturer (or a cell type) asked for by name and gives it to the module.
   bool sBitBtn2Click();
   bool sBitBtn3Click();

@@ -4,23 +4,32 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include "app/files/count_editors.h"
+#include "app/files/list_files_form.h"
 #include "app/files/module_entry.h"
 #include "app/main_window/main_form.h"
+#include "app/main_window/plugged_windows.h"
+#include "files_fixture.h"
 #include "masterdata/data_module.h"
 #include "masterdata/exports/export_data_file_dlg.h"
 #include "masterdata/exports/export_dlg.h"
+#include "masterdata/modules/modul_db1_form.h"
 #include "masterdata/wait_form.h"
 #include "measurement/defines.h"
 #include "platform/gui/balloon_box.h"
@@ -331,6 +340,90 @@ TEST_F(ModuleChoiceTest, AModuleOfTheDatabaseBecomesTheComparisonModule) {
   EXPECT_EQ(std::memcmp(&before, &form.State().MessDaten02.ModSens.Modul, sizeof before), 0);
 }
 
+// The browser's right click on the module column of two files whose counts differ, through the
+// program's own hooks, the module database window and the count editors.
+TEST_F(ModuleChoiceTest, TheBrowserWritesTheModuleWithTheCountsAskedAfterTheChoice) {
+  std::unique_ptr<PluggedWindows> windows;
+  TMainForm& form = Start([&](TMainForm& f) {
+    windows = std::make_unique<PluggedWindows>(f, *dm_, [](const QUrl&) { return true; });
+  });
+  AddModule(0, 0);
+  const QDir meas(Path("meas"));
+  const auto write = [&](const char* name, int series, int parallel, const char* date) {
+    MessDatenTyp02 m = testing::SuiRecord({.date = QString::fromLatin1(date)});
+    m.ModsSer = static_cast<std::uint8_t>(series);
+    m.ModsPar = static_cast<std::uint8_t>(parallel);
+    return testing::WriteFile(meas, QString::fromLatin1(name), SuiFileBytes(m));
+  };
+  const QString a = write("a.SUI", 4, 1, "24.03.2010 11:30:12");
+  const QString b = write("b.SUI", 8, 2, "25.03.2010 08:00:00");
+  form.Seams.show_file_browser(meas.path());
+  auto* browser = form.findChild<TListfilesForm*>();
+  ASSERT_NE(browser, nullptr);
+  browser->Logic().List(meas.path());
+  ASSERT_EQ(browser->Logic().Model().rowCount(), 2);
+  const auto right_click_module = [&] {
+    browser->Logic().CheckAll(true);
+    QTableView* grid = browser->Grid();
+    const QRect cell = grid->visualRect(grid->model()->index(0, ListFilesModel::kModType));
+    QContextMenuEvent event(QContextMenuEvent::Mouse, cell.center(),
+                            grid->viewport()->mapToGlobal(cell.center()));
+    QApplication::sendEvent(grid->viewport(), &event);
+  };
+  // Picks the module in the database window as the user does, once it is up.
+  const auto choose_in_database = [&form] {
+    auto* wait = new QTimer(&form);
+    QObject::connect(wait, &QTimer::timeout, wait, [wait] {
+      auto* db = qobject_cast<TModulDB1Form*>(QApplication::activeModalWidget());
+      if (db == nullptr || !db->isVisible()) return;
+      wait->deleteLater();
+      db->ComboBox1->setCurrentIndex(db->ComboBox1->findText(QStringLiteral("Sonnenwerk")));
+      QAbstractItemModel* rows = db->Grid->model();
+      EXPECT_EQ(rows->rowCount(), 1);
+      db->Grid->setCurrentIndex(rows->index(0, 1));
+      db->OKBtn->click();
+    });
+    wait->start(10);
+  };
+  const QByteArray a_before = testing::ReadAll(a), b_before = testing::ReadAll(b);
+
+  // Cancel at either count writes nothing.
+  for (const std::optional<QString>& series :
+       {std::optional<QString>(), std::optional(QString("10"))}) {
+    prompts_.AnswerMessage(mrYes, QStringLiteral("Anderen Modultyp zuordnen?"));
+    choose_in_database();
+    prompts_.AnswerText(series);
+    if (series) prompts_.AnswerText(std::nullopt);
+    right_click_module();
+    EXPECT_TRUE(prompts_.ScriptUsedUp());
+    EXPECT_EQ(testing::ReadAll(a), a_before);
+    EXPECT_EQ(testing::ReadAll(b), b_before);
+  }
+
+  prompts_.AnswerMessage(mrYes, QStringLiteral("Anderen Modultyp zuordnen?"));
+  choose_in_database();
+  prompts_.AnswerText(QStringLiteral("10"));
+  prompts_.AnswerText(QStringLiteral("3"));
+  right_click_module();
+  EXPECT_TRUE(prompts_.ScriptUsedUp());
+  ASSERT_GE(prompts_.inputs.size(), 2u);
+  // Preset from the clicked file, the first row shown.
+  const InputPrompt& series_box = prompts_.inputs[prompts_.inputs.size() - 2];
+  EXPECT_EQ(series_box.caption, QStringLiteral("Module in Reihe"));
+  EXPECT_EQ(series_box.value, QStringLiteral("4"));
+  EXPECT_EQ(prompts_.inputs.back().caption, QStringLiteral("Anzahl paralleler Module"));
+  EXPECT_EQ(prompts_.inputs.back().value, QStringLiteral("1"));
+  for (const QString& path : {a, b}) {
+    MeasurementState s;
+    ASSERT_TRUE(s.LoadFromFile(path, true, true));
+    EXPECT_EQ(s.MessDaten02.ModSens.Modul.mName.Text(), QStringLiteral("SW 250 poly"));
+    EXPECT_EQ(+s.MessDaten02.ModsSer, 10) << path.toStdString();
+    EXPECT_EQ(+s.MessDaten02.ModsPar, 3) << path.toStdString();
+  }
+  EXPECT_FALSE(form.State().DataModified);  // the measurement shown is not the browser's
+  browser->hide();
+}
+
 TEST_F(FileCommandsTest, TheCountsAcceptWholeNumbersFrom1To100) {
   TMainForm& form = StartWithMeasurement();
   MeasurementState& s = form.State();
@@ -347,7 +440,6 @@ TEST_F(FileCommandsTest, TheCountsAcceptWholeNumbersFrom1To100) {
       {QStringLiteral("101"), "nicht zulässig", 100},
       {QStringLiteral("2.5"), "ganzzahlig", 100},
       {QStringLiteral("x"), "ganzzahlig", 100},
-      {std::nullopt, nullptr, 100},  // cancelled: the preset is taken again
   };
   for (const Case& c : cases) {
     s.DataModified = false;
@@ -357,6 +449,22 @@ TEST_F(FileCommandsTest, TheCountsAcceptWholeNumbersFrom1To100) {
     EXPECT_EQ(+s.MessDaten02.ModsSer, c.count);
     EXPECT_EQ(s.DataModified, c.message == nullptr);
     EXPECT_TRUE(prompts_.ScriptUsedUp());
+  }
+
+  // Cancel on either editor, from its pop-up item: nothing changes, nothing is evaluated.
+  for (const char* item : {"ZahlModuleSerie1", "ZahlModuleParallel1"}) {
+    s.DataModified = false;
+    s.Ppk = -1;  // any evaluation would overwrite it
+    const MessDatenTyp02 before = s.MessDaten02;
+    const QString label = form.Lbl_ModsSer->text();
+    prompts_.AnswerText(std::nullopt);
+    emit form.PopupMenu2->aboutToShow();
+    form.CommandById(QString::fromLatin1(item))->trigger();
+    EXPECT_TRUE(prompts_.ScriptUsedUp()) << item;
+    EXPECT_FALSE(s.DataModified) << item;
+    EXPECT_EQ(s.Ppk, -1) << item;
+    EXPECT_EQ(std::memcmp(&before, &s.MessDaten02, sizeof before), 0) << item;
+    EXPECT_EQ(form.Lbl_ModsSer->text(), label);
   }
   ASSERT_FALSE(prompts_.inputs.empty());
   EXPECT_EQ(prompts_.inputs[0].caption, QStringLiteral("Module in Reihe"));
@@ -373,7 +481,7 @@ TEST_F(FileCommandsTest, TheCountsAcceptWholeNumbersFrom1To100) {
 
   // Without a comparison module the counts are not asked.
   form.BitBtn2->click();
-  EXPECT_FALSE(Lbl_AnzParaDblClick(s, prompts_, form.Texts()));
+  EXPECT_EQ(Lbl_AnzParaDblClick(s, prompts_, form.Texts()), CountEdit::kNotAsked);
   emit form.PopupMenu2->aboutToShow();
   EXPECT_FALSE(series->isEnabled());
 }

@@ -323,7 +323,8 @@ TEST_F(ListFilesLogicTest, ModuleChosenOnceIsWrittenIntoEveryCheckedFile) {
   logic_.CheckAll(true);
   ui_.AnswerNext(mrNo);
   int asked = 0;
-  // The module database as a fake window: a module and the counts chosen into the state.
+  // The module database as a fake window: a module chosen into the state; the counts it sets
+  // are only the preset of the count editors.
   logic_.Hooks().choose_module = [&](MeasurementState& s) {
     ++asked;
     ModulRecTyp& mod = s.MessDaten02.ModSens.Modul;
@@ -343,8 +344,11 @@ TEST_F(ListFilesLogicTest, ModuleChosenOnceIsWrittenIntoEveryCheckedFile) {
   logic_.WriteMasterData(ListFilesModel::kModType, 0);  // "No" to the question
   EXPECT_EQ(asked, 0);
   ui_.AnswerNext(mrYes);
+  prompts_.AnswerText(QStringLiteral("12"));
+  prompts_.AnswerText(QStringLiteral("2"));
   logic_.WriteMasterData(ListFilesModel::kModType, 0);
   ASSERT_EQ(asked, 1);
+  EXPECT_TRUE(prompts_.ScriptUsedUp());
   for (const char* name : {"a.SUI", "b.SUI"}) {
     MeasurementState s;
     ASSERT_TRUE(s.LoadFromFile(folder_.filePath(name), false, true));

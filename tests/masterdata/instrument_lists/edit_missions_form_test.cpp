@@ -129,6 +129,49 @@ TEST_F(MissionEditorTest, ACopyStartsAtTheSelectedNodesCustomer) {
   EXPECT_FALSE(dm.FindCustomer(QStringLiteral("Schulz")));
 }
 
+// Rows the database refuses are named with the reason; the rest of the branch is copied.
+TEST_F(MissionEditorTest, ACopyReportsTheRowsRefusedAndCopiesTheOthers) {
+  Add(1, 1, 2, "");  // a part without a name
+  Add(1, 3, 0, "");  // a plant without a name, with a part of its own
+  Add(1, 3, 1, "String C");
+  Add(1, 4, 0, "Carport");
+  Add(3, 0, 0, "");  // a customer without a name
+  Add(3, 1, 0, "Scheune");
+  form.show();
+  form.Select({0});
+  services.AnswerNext(mrYes);
+  form.CopyEntry2DBBtnClick();
+  ASSERT_EQ(services.messages.size(), 2u);
+  const QString report = services.messages.back().text;
+  EXPECT_EQ(services.messages.back().type, MsgDlgType::Error);
+  EXPECT_EQ(report,
+            "TEditMissionsForm.EntriesRefused\r\n"
+            "TEditMissionsForm.KindPlant >>Dach<<, TEditMissionsForm.KindPart >><<: "
+            "TDM1.DSincomplete\r\n"
+            "TEditMissionsForm.KindPlant >><<: TDM1.DSincomplete "
+            "TEditMissionsForm.SubEntriesNotCopied");
+  const auto customer = dm.FindCustomer(QStringLiteral("Meier"));
+  ASSERT_TRUE(customer);
+  const auto roof = dm.FindPlant(*customer, QStringLiteral("Dach"));
+  ASSERT_TRUE(roof);
+  EXPECT_TRUE(dm.FindPart(*roof, QStringLiteral("String A")));
+  EXPECT_TRUE(dm.FindPlant(*customer, QStringLiteral("Halle")));
+  EXPECT_TRUE(dm.FindPlant(*customer, QStringLiteral("Carport")));
+  EXPECT_EQ(customer_database_shown, 1);
+
+  // A customer refused: nothing of its branch is in the database to show.
+  services.messages.clear();
+  form.Select({2});
+  services.AnswerNext(mrYes);
+  form.CopyEntry2DBBtnClick();
+  ASSERT_EQ(services.messages.size(), 2u);
+  EXPECT_EQ(services.messages.back().text,
+            "TEditMissionsForm.EntriesRefused\r\nTEditMissionsForm.KindCustomer >><<: "
+            "TDM1.DSincomplete TEditMissionsForm.SubEntriesNotCopied");
+  EXPECT_EQ(customer_database_shown, 1);
+  EXPECT_TRUE(services.answers.empty());
+}
+
 TEST_F(MissionEditorTest, OkSendsThePlanToAnXModelOnly) {
   form.show();
   services.AnswerNext(mrYes);

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
@@ -88,6 +89,85 @@ TEST_F(ModulDB1FormTest, TheEditorShowsDeliveredRowsLockedAndKeepsFailingInputOp
                           QStringLiteral("NomPow"))
                        .toDouble(),
                    241.0);
+}
+
+// "Defaults" sets the three coefficients and leaves what was typed elsewhere, on a new module
+// and on an existing one.
+TEST_F(ModulDB1FormTest, DefaultsKeepWhatWasTypedInTheOtherFields) {
+  TModulDB1Form& form = *database_.ModulDB1Form();
+  form.FormActivate();
+  const auto number = [](const char* text) {
+    return QString::fromLatin1(text).replace(u'.', QLocale().decimalPoint());
+  };
+  const std::pair<const char*, const char*> typed[] = {
+      {"Isc", "9.1"}, {"Uoc", "44.5"}, {"Ipmax", "8.6"}, {"Upmax", "36"}, {"NomPow", "310"},
+  };
+  services_.AnswerNext(mrYes);  // "NewModulEntry"
+  QTimer::singleShot(0, [&] {
+    TModulEditForm& editor = *form.ModulEditForm();
+    editor.Edit(QStringLiteral("ModNam"))->setText(QStringLiteral("NEU-310"));
+    for (const auto& [field, text] : typed)
+      editor.Edit(QString::fromLatin1(field))->setText(number(text));
+    for (const char* field : {"PlusTol", "MinTol"})
+      editor.Edit(QString::fromLatin1(field))->setText(QStringLiteral("0"));
+    services_.AnswerNext(mrYes);  // "SetDefaultCoeffs"
+    editor.BitBtn1->click();
+    for (const auto& [field, text] : typed)
+      EXPECT_EQ(editor.Edit(QString::fromLatin1(field))->text(), number(text)) << field;
+    EXPECT_EQ(editor.Edit(QStringLiteral("cTP"))->text(), number("-0.0044"));
+    EXPECT_EQ(editor.Edit(QStringLiteral("cTU"))->text(), number("-0.0034"));
+    EXPECT_EQ(editor.Edit(QStringLiteral("cTI"))->text(), number("0.0005"));
+    editor.ModHerst->setCurrentIndex(editor.ModHerst->findText(QStringLiteral("Beta")));
+    editor.ModType->setCurrentIndex(0);
+    editor.sBitBtn1->click();
+    EXPECT_FALSE(editor.isVisible()) << editor.Check_Liste->count();
+    if (editor.isVisible()) editor.ModuleBtn->click();
+  });
+  form.NeuBtn->click();
+  const qint64 added = form.EditLogic().PostedKey();
+  ASSERT_GT(added, 0);
+  EXPECT_DOUBLE_EQ(Stored(added, QStringLiteral("Isc")).toDouble(), 9.1);
+  EXPECT_DOUBLE_EQ(Stored(added, QStringLiteral("NomPow")).toDouble(), 310);
+  EXPECT_DOUBLE_EQ(Stored(added, QStringLiteral("cTP")).toDouble(), -0.0044);
+
+  // An existing module: the unsaved change stays in its field, Abort stores nothing.
+  form.ComboBox1->setCurrentIndex(form.ComboBox1->findText(QStringLiteral("Beta")));
+  const int xy =
+      form.Grid->model()
+          ->match(form.Grid->model()->index(0, 1), Qt::DisplayRole, QStringLiteral("XY-200"))[0]
+          .row();
+  form.Grid->setCurrentIndex(form.Grid->model()->index(xy, 1));
+  QTimer::singleShot(0, [&] {
+    TModulEditForm& editor = *form.ModulEditForm();
+    editor.Edit(QStringLiteral("Isc"))->setText(number("9.9"));
+    services_.AnswerNext(mrYes);
+    editor.BitBtn1->click();
+    EXPECT_EQ(editor.Edit(QStringLiteral("Isc"))->text(), number("9.9"));
+    editor.ModuleBtn->click();
+  });
+  form.DetailsBtn->click();
+  const qint64 xy_key = form.Logic().OKBtnClick()->row.value(QStringLiteral("Id")).toLongLong();
+  EXPECT_DOUBLE_EQ(Stored(xy_key, QStringLiteral("Isc")).toDouble(), 8.5);
+  EXPECT_TRUE(services_.answers.empty());
+}
+
+TEST_F(ModulDB1FormTest, CommandsOnAModuleAreOffWhileNoneIsListed) {
+  AddManufacturer(QStringLiteral("Alpha"));  // listed first, without modules
+  TModulDB1Form& form = *database_.ModulDB1Form();
+  form.FormActivate();
+  ASSERT_EQ(form.ComboBox1->currentText(), QStringLiteral("Alpha"));
+  for (QPushButton* b : {form.DetailsBtn, form.LoeschenBtn, form.DuplizierenBtn})
+    EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
+  EXPECT_TRUE(form.NeuBtn->isEnabled());
+  // Reached some other way they do nothing and say nothing.
+  form.Logic().DetailsClick();
+  form.Logic().LoeschenClick();
+  form.Logic().DuplizierenClick();
+  EXPECT_TRUE(services_.messages.empty());
+
+  form.ComboBox1->setCurrentIndex(form.ComboBox1->findText(QStringLiteral("Beta")));
+  for (QPushButton* b : {form.DetailsBtn, form.LoeschenBtn, form.DuplizierenBtn})
+    EXPECT_TRUE(b->isEnabled()) << b->text().toStdString();
 }
 
 TEST_F(ModulDB1FormTest, OkOnAnEmptyListChoosesNothingAndInfoComesAndGoes) {

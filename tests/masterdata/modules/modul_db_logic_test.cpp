@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <QDate>
 #include <QFont>
+#include <QSqlError>
+#include <QSqlQuery>
 
 #include "masterdata/master_data_table.h"
 #include "masterdata/modules/module_fixture.h"
@@ -103,8 +105,22 @@ TEST_F(ModulDbLogicTest, OkHandsBackTheCurrentModuleWithItsNamesAndNothingOnAnEm
   EXPECT_DOUBLE_EQ(chosen->row.value(QStringLiteral("Uoc")).toDouble(), 37.4);
 }
 
-TEST_F(ModulDbLogicTest, DetailsDeleteAndDuplicateOnAnEmptyListReportAnInternalError) {
+TEST_F(ModulDbLogicTest, DetailsDeleteAndDuplicateNeedAModuleThatStillExists) {
+  // An empty list: no current module, nothing to do, nothing to say.
   logic_.FormActivate();
+  EXPECT_FALSE(logic_.HasCurrent());
+  logic_.DetailsClick();
+  logic_.LoeschenClick();
+  logic_.DuplizierenClick();
+  EXPECT_TRUE(services_.messages.empty());
+
+  // A listed module that has gone from the table meanwhile.
+  ShowBeta();
+  logic_.SetCurrentRow(1);
+  ASSERT_EQ(CurrentName(), QStringLiteral("XY-200"));
+  QSqlQuery q(dm_.Database());
+  ASSERT_TRUE(q.exec(QStringLiteral("DELETE FROM Mod_Data WHERE Id = %1").arg(xy_)))
+      << q.lastError().text().toStdString();
   logic_.DetailsClick();
   logic_.LoeschenClick();
   logic_.DuplizierenClick();
