@@ -2,6 +2,8 @@
 // makes the folder and the measurement is stored there.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -100,6 +102,8 @@ TEST(FirstMeasurement, ANewAccountWithoutDocumentsFolderKeepsItsFirstMeasurement
     auto* dialog = form.findChild<TDauerMessungDlg*>();
     if (dialog == nullptr || !dialog->isVisible() || measured) return;
     measured = true;
+    dialog->cb_Export->setChecked(true);
+    dialog->cb_Exportformat->setCurrentIndex(0);  // the workbook
     dialog->StartEinzelMessungBtn->click();
     dialog->reject();
   });
@@ -113,6 +117,10 @@ TEST(FirstMeasurement, ANewAccountWithoutDocumentsFolderKeepsItsFirstMeasurement
   MeasurementState read(&quiet);
   ASSERT_TRUE(read.LoadFromFile(QDir(documents).filePath(suis.front()), true, true));
   EXPECT_GT(int{read.MessDaten02.AnzDaten}, 0);
+  // The export went into the same new folder, under the measurement's name.
+  const QString workbook = QFileInfo(suis.front()).completeBaseName() + QStringLiteral(".xlsx");
+  EXPECT_TRUE(QFileInfo(QDir(documents).filePath(workbook)).isFile())
+      << QDir(documents).entryList(QDir::Files).join(u' ').toStdString();
   EXPECT_TRUE(prompts.ScriptUsedUp());
 }
 
