@@ -115,7 +115,7 @@ bool FileCommands::SaveBtnClick() {
   prompt.directory = DataDir;
   if (s.CurrentFileName > QStringLiteral(" "))
     prompt.file_name = QFileInfo(s.CurrentFileName).fileName();
-  prompt.filter = ui.GetTextOrDefault(u"SuiFilter") + QStringLiteral(" (*.[sS][uU][iI])");
+  prompt.filter = ui.GetTextOrDefault(u"SuiFilter") + QStringLiteral(" (*.SUI)");
   prompt.default_suffix = QStringLiteral("SUI");
   const QStringList chosen = form_.Prompts().AskFiles(prompt);
   if (chosen.isEmpty()) return false;
