@@ -274,6 +274,8 @@ void TMainForm::FormShow() {
 
   ToolBar3->move(0, 40);
   comm_->SetPortName(ComPortName);
+  // A retranslation while the window was being set up showed the panel's design text.
+  services_->DispConnectState();
   if (!trans_form_) trans_form_ = std::make_unique<TTransForm>(state_);
   show_done_ = true;
   // The first activation follows the first showing, also where no window manager activates.
@@ -289,6 +291,8 @@ void TMainForm::changeEvent(QEvent* event) {
   if (event->type() == QEvent::LanguageChange) {
     RetranslateUi();
     InitDatenDisplay();
+    // The connection panel names the port again, not just its design text.
+    if (show_done_) services_->DispConnectState();
     // Only while panel 0 still shows the version: a later status text is the newer news.
     if (!version_text_.isEmpty() && Status1->PanelText(0) == version_text_) ShowProgramVersion();
   }
