@@ -39,7 +39,8 @@ struct InputPrompt {
   QString cancel_text;
 };
 
-// A file or folder dialog. Filters are Qt's: "SUI files (*.SUI);;All files (*)".
+// A file or folder dialog. Filters are Qt's: "SUI files (*.SUI);;All files (*)"; they match
+// names in any letter case.
 struct FilePrompt {
   enum class Kind { Open, OpenMany, Save, Folder };
   Kind kind = Kind::Open;

@@ -5,7 +5,6 @@
 
 #include "app/dialogs/dialog_environment.h"
 #include "app/dialogs/find_kyvo_form.h"
-#include "app/dialogs/language_change.h"
 #include "app/dialogs/options_dlg.h"
 #include "app/main_window/main_form.h"
 #include "measurement/defines.h"
@@ -15,6 +14,7 @@
 #include "platform/comm_port_driver.h"
 #include "platform/gui/balloon_box.h"
 #include "platform/gui/gui_main_window_services.h"
+#include "platform/gui/language_switch.h"
 #include "platform/port_name.h"
 #include "platform/serial_port_entry.h"
 #include "platform/text_catalog.h"
@@ -69,7 +69,7 @@ void TMainForm::Optionen1Click() {
   settings_.ReportFirma = chosen.company;
   if (chosen.language != settings_.Language) {
     settings_.Language = chosen.language;
-    ChangeLanguage(*texts_, chosen.language);
+    SwitchLanguage(*texts_, chosen.language);
   }
 
   // The instrument must not be reset by the port opening.

@@ -119,7 +119,7 @@ bool FileCommands::SaveBtnClick() {
   prompt.file_name = s.CurrentFileName > QStringLiteral(" ")
                          ? QFileInfo(s.CurrentFileName).fileName()
                          : ProposedMeasurementFileName(s.MessDaten02.DatumDerMessung.Text());
-  prompt.filter = ui.GetTextOrDefault(u"SuiFilter") + QStringLiteral(" (*.[sS][uU][iI])");
+  prompt.filter = ui.GetTextOrDefault(u"SuiFilter") + QStringLiteral(" (*.SUI)");
   prompt.default_suffix = QStringLiteral("SUI");
   const QStringList chosen = form_.Prompts().AskFiles(prompt);
   if (chosen.isEmpty()) return false;

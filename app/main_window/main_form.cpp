@@ -33,6 +33,7 @@
 #include "platform/comm_port_driver.h"
 #include "platform/gui/balloon_box.h"
 #include "platform/gui/gui_main_window_services.h"
+#include "platform/gui/language_switch.h"
 #include "platform/gui/status_bar.h"
 #include "platform/gui/widget_prompt_service.h"
 #include "platform/serial/qt_serial_transport.h"
@@ -126,6 +127,7 @@ TMainForm::TMainForm(MainFormOptions options, QWidget* parent)
   comm_ = std::make_unique<TCommPortDriver>(
       options_.transport ? options_.transport() : std::make_unique<QtSerialTransport>());
   Seams.open_measurement_dialog = MeasurementDialogCommand(*this);
+  LoadLanguage();
   BuildUi();
   diagram_ = std::make_unique<MainDiagram>(*sp_XYPlot1->Plot(), state_, *services_);
   files_ = std::make_unique<FileCommands>(*this);
@@ -172,6 +174,23 @@ TMainForm::~TMainForm() {
   if (MainForm == this) MainForm = nullptr;
 }
 
+void TMainForm::LoadLanguage() {
+  const QString language_file = EditionLanguageFile(options_.program_path);
+  if (QFileInfo::exists(language_file)) {
+    if (!texts_->OverrideFromFile(language_file)) {
+      qWarning("language file %s: %s", qPrintable(language_file),
+               qPrintable(texts_->Errors().join(u'\n')));
+    }
+  } else {
+    language_file_missing_ = IsOemEdition(options_.program_path);
+  }
+  // Every window, the print preview built next to this one included, starts in the language
+  // of the settings file; nothing has to be retranslated at the first showing.
+  const int language = settings_.ReadLanguage();
+  texts_->SetLanguage(language);
+  UseQtTranslations(language);
+}
+
 void TMainForm::FormCreate() {
   state_.KYVOTyp = 0;
   TimerCount = 0;
@@ -201,13 +220,7 @@ void TMainForm::showEvent(QShowEvent* event) {
 }
 
 void TMainForm::FormShow() {
-  const QString language_file = EditionLanguageFile(options_.program_path);
-  if (QFileInfo::exists(language_file)) {
-    if (!texts_->OverrideFromFile(language_file)) {
-      qWarning("language file %s: %s", qPrintable(language_file),
-               qPrintable(texts_->Errors().join(u'\n')));
-    }
-  } else if (IsOemEdition(options_.program_path)) {
+  if (language_file_missing_) {
     services_->MessageDlg(QStringLiteral("Missing language file \"ZRX_LANG.SIB\""),
                           MsgDlgType::Error, mbOK);
   }
@@ -219,7 +232,8 @@ void TMainForm::FormShow() {
   // saved switch would be lost at the first file.
   CheckBox4->setChecked(state_.Show_Nenn);
   state_.NominalCurveChecked = state_.Show_Nenn;
-  texts_->SetLanguage(settings_.Language);
+  // Read before any window was built; only a file changed since then switches here.
+  if (settings_.Language != texts_->Language()) SwitchLanguage(*texts_, settings_.Language);
   if (!options_.port_override.isEmpty()) {
     saved_port_ = ComPortName;
     ComPortName = options_.port_override;
@@ -256,10 +270,12 @@ void TMainForm::FormShow() {
   commands_->FormShow();
   services_->KorrektButtons();
   diagram_->InitSeries();
-  services_->SetStatusText(0, texts_->GetTextOrDefault(u"ProgVersion") + GetExeVersion());
+  ShowProgramVersion();
 
   ToolBar3->move(0, 40);
   comm_->SetPortName(ComPortName);
+  // A retranslation while the window was being set up showed the panel's design text.
+  services_->DispConnectState();
   if (!trans_form_) trans_form_ = std::make_unique<TTransForm>(state_);
   show_done_ = true;
   // The first activation follows the first showing, also where no window manager activates.
@@ -275,8 +291,17 @@ void TMainForm::changeEvent(QEvent* event) {
   if (event->type() == QEvent::LanguageChange) {
     RetranslateUi();
     InitDatenDisplay();
+    // The connection panel names the port again, not just its design text.
+    if (show_done_) services_->DispConnectState();
+    // Only while panel 0 still shows the version: a later status text is the newer news.
+    if (!version_text_.isEmpty() && Status1->PanelText(0) == version_text_) ShowProgramVersion();
   }
   QMainWindow::changeEvent(event);
+}
+
+void TMainForm::ShowProgramVersion() {
+  version_text_ = texts_->GetTextOrDefault(u"ProgVersion") + GetExeVersion();
+  services_->SetStatusText(0, version_text_);
 }
 
 void TMainForm::FormActivate() {

@@ -237,6 +237,10 @@ class TMainForm : public QMainWindow {
   void FormCreate();
   // Window caption and application title at once.
   void SetCaption(const QString& caption);
+  // The edition's language file and the settings file's language, before any window exists.
+  void LoadLanguage();
+  // Panel 0's program version, in the active language.
+  void ShowProgramVersion();
   void ApplyWindowSettings();
   void ApplyPanelWidth();
   void ShowFileLabels();
@@ -266,7 +270,9 @@ class TMainForm : public QMainWindow {
   TDM1* dm_ = nullptr;
   bool shown_ = false;
   bool show_done_ = false;
-  QString saved_port_;  // the settings file's port while the override is in use
+  QString saved_port_;                  // the settings file's port while the override is in use
+  bool language_file_missing_ = false;  // the OEM edition's file: told at the first showing
+  QString version_text_;                // panel 0's text while it shows the program version
 
   struct CaptionEntry {
     QPointer<QObject> object;

@@ -169,7 +169,10 @@ void TMainForm::BuildUi() {
     a->setIcon(ToolBarIcon(icon));
     ToolBar3->addAction(a);
   }
-  ToolBar3->adjustSize();
+  if (QAction* kyvo = CommandById(QStringLiteral("ToolButton2"))) {
+    if (QToolButton* b = ToolButtonFor(ToolBar1, kyvo); b != nullptr && b->menu() != nullptr)
+      b->menu()->addActions(ToolBar3->actions());
+  }
   ToolBar3->hide();
   ToolBar3->installEventFilter(this);
 }
@@ -247,6 +250,7 @@ void TMainForm::BuildToolBars() {
   QAction* kyvo =
       icon_action(ToolBar1, "ToolButton2", "kyvo", InstrumentCommandHandler(*this, u"ToolButton2"));
   if (QToolButton* b = ToolButtonFor(ToolBar1, kyvo)) {
+    // Its arrow offers the instrument tool bar's commands (added with that bar).
     b->setPopupMode(QToolButton::MenuButtonPopup);
     b->setMenu(new QMenu(b));
   }
@@ -501,6 +505,8 @@ void TMainForm::RetranslateUi() {
       const QString text = text_of(entry.id);
       if (auto* action = qobject_cast<QAction*>(object)) {
         action->setText(text);
+        // A tool button names its command when pointed at, also where its label is cut.
+        if (entry.hint_id.isEmpty()) action->setToolTip(QString(text).remove(u'&'));
       } else if (auto* menu = qobject_cast<QMenu*>(object)) {
         menu->setTitle(text);
       } else if (auto* bar = qobject_cast<QToolBar*>(object)) {
@@ -522,6 +528,8 @@ void TMainForm::RetranslateUi() {
       }
     }
   }
+  // The floating bar is as wide as its labels in this language.
+  ToolBar3->adjustSize();
   sp_XYPlot1->setToolTip(QString());
   services_->ShowStatusDesignTexts();
   // The read-out of a string of modules, in the active language, must fit its panel.

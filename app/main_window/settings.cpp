@@ -137,15 +137,29 @@ QString Settings::DefaultDataFolder() {
   return default_data_folder_;
 }
 
+int Settings::LanguageIn(const IniFile& ini) {
+  const int language = ini.ReadInteger(kOptions, u"LANG", 1);
+  return language < 1 || language > kLanguageCount ? 1 : language;
+}
+
+QString Settings::FileToRead() const {
+  const QString file = IniFolder() + IniFileName();
+  if (QFileInfo::exists(file)) return file;
+  return QFileInfo(locations_.executable).absolutePath() + u'/' + IniFileName();
+}
+
+int Settings::ReadLanguage() {
+  AppDataSubPath = NormalizedSubPath(services_.GetTextOrDefault(u"GlobalIniPath"));
+  const QString file = FileToRead();
+  IniFile ini;
+  if (!QFileInfo::exists(file) || !ini.Load(file)) return 1;
+  return LanguageIn(ini);
+}
+
 bool Settings::ReadFromIni(MeasurementState& state) {
   AppDataSubPath = NormalizedSubPath(services_.GetTextOrDefault(u"GlobalIniPath"));
-  const QString folder = IniFolder();
-  bool ok = EnsureFolder(folder);
-
-  QString file = folder + IniFileName();
-  if (!QFileInfo::exists(file)) {
-    file = QFileInfo(locations_.executable).absolutePath() + u'/' + IniFileName();
-  }
+  bool ok = EnsureFolder(IniFolder());
+  const QString file = FileToRead();
 
   IniFile ini;
   read_from_.clear();
@@ -169,8 +183,7 @@ void Settings::Apply(const IniFile& ini, MeasurementState& state) {
   // The default folder is made only when a folder is taken from it.
   DataDir = ini.ValueExists(kPath, u"LASTDIR") ? ini.ReadString(kPath, u"LASTDIR", {})
                                                : DefaultDataFolder();
-  Language = ini.ReadInteger(kOptions, u"LANG", 1);
-  if (Language < 1 || Language > kLanguageCount) Language = 1;
+  Language = LanguageIn(ini);
   NOCHECK500 = ini.ReadBool(kOptions, u"NOCHECK500", false);
   ExportFormat = ini.ReadString(kOptions, u"EXPORT", QLatin1String(ExportFileExt[0]));
   // The dialogs find the format by its extension as spelt in ExportFileExt.

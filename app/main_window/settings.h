@@ -43,6 +43,9 @@ class Settings {
   // was shown; the file beside the executable or the defaults are read all the same) or the
   // file could not be read (error shown, defaults taken).
   bool ReadFromIni(MeasurementState& state);
+  // Only the language of the file that ReadFromIni would read, quietly: it is applied before
+  // any window is built. German when there is no file or no valid number.
+  int ReadLanguage();
   // Writes the settings file; false (error shown, nothing written) when its folder cannot be
   // created or the file cannot be read or written.
   bool WriteToIni(const MeasurementState& state);
@@ -69,6 +72,9 @@ class Settings {
  private:
   // Creates `folder` when missing (with the notice), or shows why it cannot be.
   bool EnsureFolder(const QString& folder);
+  // The settings file in the configuration folder, else the one beside the executable.
+  QString FileToRead() const;
+  static int LanguageIn(const IniFile& ini);
   void Apply(const IniFile& ini, MeasurementState& state);
 
   MainWindowServices& services_;

@@ -146,6 +146,9 @@ ReportCallbacks MeasurementReport::Callbacks() {
 bool MeasurementReport::AppendTo(ReportDocument& document) {
   const ReportLayout* layout = Layout();
   if (layout == nullptr) return false;
+  // The preview's caption and the PDF's title in the active language, not the layout's.
+  if (document.Title().isEmpty())
+    document.SetTitle(context_.services->GetTextOrDefault(u"KYVOdata"));
   document.Append(*layout, Callbacks());
   return true;
 }

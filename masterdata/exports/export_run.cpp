@@ -52,8 +52,8 @@ void ExportRun::Button1Click() {
   prompt.kind = FilePrompt::Kind::OpenMany;
   prompt.caption = services_.WindowText(kTexts, u"OpenDialogTitle");
   prompt.directory = open_dir;
-  // Files from other systems may end in any letter case.
-  prompt.filter = services_.WindowText(kTexts, u"SuiFiles") + QStringLiteral(" (*.[sS][uU][iI])");
+  // Files from other systems may end in any letter case; the file dialog matches without it.
+  prompt.filter = services_.WindowText(kTexts, u"SuiFiles") + QStringLiteral(" (*.SUI)");
   AddFiles(prompts_.AskFiles(prompt));
 }
 

@@ -8,9 +8,11 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "masterdata/instrument_lists/list_send.h"
 #include "measurement/firmware_gates.h"
@@ -102,11 +104,6 @@ SensorListForm::SensorListForm(bool extended, MeasurementState& state, TTransFor
   StringGrid1->setItemDelegate(new ChoiceDelegate(extended ? kCellType : 2, extended ? kProbe : -1,
                                                   extended ? kDate : -1, &GridLocale, StringGrid1));
   StringGrid1->horizontalHeader()->setStretchLastSection(true);
-  if (extended) {
-    for (int c = 1; c < 6; ++c)
-      StringGrid1->setColumnWidth(c, 100);
-  }
-  StringGrid1->setColumnWidth(0, 160);
   OKBtn = new QPushButton(this);
   OKBtn->setDefault(true);
   AbortBtn = new QPushButton(this);
@@ -158,6 +155,24 @@ void SensorListForm::RetranslateUi() {
     headers << Text("Zelltyp");
   }
   StringGrid1->setHorizontalHeaderLabels(headers);
+  FitColumnsToHeadings();
+}
+
+void SensorListForm::FitColumnsToHeadings() {
+  QHeaderView* header = StringGrid1->horizontalHeader();
+  int needed = StringGrid1->verticalHeader()->sizeHint().width() + 2 * StringGrid1->frameWidth() +
+               StringGrid1->verticalScrollBar()->sizeHint().width();
+  for (int c = 0; c < StringGrid1->columnCount(); ++c) {
+    // The design's widths are the least; a longer heading (another language, a larger font)
+    // gets the room it needs.
+    const int design = c == 0 ? 160 : extended_ ? 100 : header->defaultSectionSize();
+    const int width = std::max(design, header->sectionSizeHint(c));
+    StringGrid1->setColumnWidth(c, width);
+    needed += width;
+  }
+  const QMargins margins = layout()->contentsMargins();
+  needed += margins.left() + margins.right();
+  if (width() < needed) resize(needed, height());
 }
 
 void SensorListForm::changeEvent(QEvent* event) {

@@ -51,6 +51,8 @@ class SensorListForm : public QDialog {
   void changeEvent(QEvent* event) override;
 
  private:
+  // Widens the columns (and the window) that their headings would not fit.
+  void FitColumnsToHeadings();
   QString Text(const char* id) const;
   QString TableName() const;
   void SetRow(int row, const sensor_list::Row& texts);

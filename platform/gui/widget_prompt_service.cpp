@@ -1,6 +1,7 @@
 #include "platform/gui/widget_prompt_service.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -77,6 +78,8 @@ std::optional<QString> WidgetPromptService::AskText(const InputPrompt& prompt) {
 
 QStringList WidgetPromptService::AskFiles(const FilePrompt& prompt) {
   QFileDialog dialog(Parent(), prompt.caption, prompt.directory, prompt.filter);
+  // "*.SUI" also lists "a.sui": files come from systems that ignore the letter case.
+  dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
   switch (prompt.kind) {
     case FilePrompt::Kind::Open:
       dialog.setFileMode(QFileDialog::ExistingFile);

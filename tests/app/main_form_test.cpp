@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
 #include <QMenuBar>
@@ -19,6 +20,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
 #include <algorithm>
 #include <cstdlib>
 
@@ -33,6 +35,7 @@
 #include "platform/comm_port_driver.h"
 #include "platform/gui/balloon_box.h"
 #include "platform/gui/gui_main_window_services.h"
+#include "platform/gui/language_switch.h"
 #include "platform/gui/status_bar.h"
 #include "platform/ini_file.h"
 #include "platform/report/report_preview.h"
@@ -627,6 +630,50 @@ TEST_F(MainFormTest, EveryToolButtonHasItsIconAndLooksDisabledWhenItIs) {
       bar->actions()[k]->setEnabled(was[k]);
   }
   form.ToolBar3->hide();
+  EXPECT_TRUE(form.close());
+}
+
+// Every tool button names its command when pointed at, in the active language; the instrument
+// bar, opened by the "KYVO" button, shows its labels whole; that button's arrow offers the
+// instrument bar's commands.
+TEST_F(MainFormTest, ToolButtonsNameTheirCommandsAndShowTheirLabelsWhole) {
+  TMainForm& form = Start();
+  QAction* kyvo = form.CommandById(QStringLiteral("ToolButton2"));
+  ASSERT_NE(kyvo, nullptr);
+  auto* kyvo_button = qobject_cast<QToolButton*>(form.ToolBar1->widgetForAction(kyvo));
+  ASSERT_NE(kyvo_button, nullptr);
+  ASSERT_NE(kyvo_button->menu(), nullptr);
+  EXPECT_EQ(kyvo_button->menu()->actions(), form.ToolBar3->actions());
+
+  for (int language : {kLanguageGerman, kLanguageEnglish}) {
+    SwitchLanguage(form.Texts(), language);
+    QCoreApplication::processEvents();
+    kyvo->trigger();
+    ASSERT_TRUE(form.ToolBar3->isVisible());
+    for (QToolBar* bar : {form.ToolBar1, form.ToolBar2, form.ToolBar3, form.ToolBar4}) {
+      for (QAction* a : bar->actions()) {
+        if (a->isSeparator()) continue;
+        auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(a));
+        ASSERT_NE(button, nullptr);
+        const QString command = QString(a->text()).remove(u'&');
+        SCOPED_TRACE(command.toStdString());
+        const QPoint centre = button->rect().center();
+        QHelpEvent help(QEvent::ToolTip, centre, button->mapToGlobal(centre));
+        QCoreApplication::sendEvent(button, &help);
+        EXPECT_TRUE(QToolTip::isVisible());
+        if (bar != form.ToolBar4) {
+          EXPECT_EQ(QToolTip::text(), command);
+        } else {
+          EXPECT_FALSE(QToolTip::text().isEmpty());
+        }
+        QToolTip::hideText();
+        if (bar == form.ToolBar3) EXPECT_GE(button->width(), button->sizeHint().width());
+      }
+    }
+    kyvo->trigger();
+    EXPECT_FALSE(form.ToolBar3->isVisible());
+  }
+  SwitchLanguage(form.Texts(), kLanguageGerman);
   EXPECT_TRUE(form.close());
 }
 

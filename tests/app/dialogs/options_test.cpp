@@ -269,6 +269,30 @@ TEST_F(OptionsTest, LanguageTwoRetranslatesTheOpenWindowsAtOnceAndIsSaved) {
   EXPECT_EQ(IniValue("OPTIONS", "LANG"), QStringLiteral("2"));
 }
 
+// The status bar's program version is a text of the language too; a later status text (here
+// a file count) is newer news and stays.
+TEST_F(OptionsTest, ALanguageSwitchReachesTheProgramVersionOfTheStatusBar) {
+  TMainForm& form = Start();
+  const auto choose = [this, &form](int index) {
+    Drive<TOptionsDlg>([index](TOptionsDlg& d) {
+      d.ComboBox2->setCurrentIndex(index);
+      d.OKBtnClick();
+      return d.result();
+    });
+    form.Optionen1Click();
+  };
+  EXPECT_TRUE(form.Status1->PanelText(0).startsWith(u"Programmversion "));
+  choose(1);
+  EXPECT_TRUE(form.Status1->PanelText(0).startsWith(u"Program version "))
+      << form.Status1->PanelText(0).toStdString();
+  choose(2);
+  EXPECT_TRUE(form.Status1->PanelText(0).startsWith(u"Versione del programma "));
+
+  form.Services().SetStatusText(0, QStringLiteral("12 Dateien gelesen"));
+  choose(0);
+  EXPECT_EQ(form.Status1->PanelText(0), QStringLiteral("12 Dateien gelesen"));
+}
+
 TEST_F(OptionsTest, RefusedWhileAnotherInstrumentOperationRuns) {
   TMainForm& form = Start();
   InstrumentGuard other(u"Dauermessung");

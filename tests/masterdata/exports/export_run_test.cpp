@@ -143,7 +143,7 @@ TEST_F(ExportRunTest, TheListShowsTheDateOfEachMeasurement) {
   ASSERT_EQ(prompts_.file_prompts.size(), 1u);
   EXPECT_EQ(prompts_.file_prompts[0].kind, FilePrompt::Kind::OpenMany);
   EXPECT_EQ(prompts_.file_prompts[0].directory, dir_.path());
-  EXPECT_TRUE(prompts_.file_prompts[0].filter.endsWith(u"(*.[sS][uU][iI])"));
+  EXPECT_TRUE(prompts_.file_prompts[0].filter.endsWith(u"(*.SUI)"));
   EXPECT_EQ(run.rows.size(), 3u);
 }
 

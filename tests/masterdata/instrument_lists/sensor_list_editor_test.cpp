@@ -4,13 +4,21 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 
 #include "link/link_fixture.h"
 #include "masterdata/instrument_lists/edit_sensor_form.h"
 #include "measurement/sensor_library.h"
+#include "platform/gui/balloon_box.h"
+#include "platform/gui/gui_main_window_services.h"
+#include "platform/gui/language_switch.h"
+#include "platform/text_catalog.h"
+#include "support/scripted_prompts.h"
 
 namespace dravik::testing {
 namespace {
@@ -206,6 +214,38 @@ TEST_F(SensorEditorTest, AnInvalidValueKeepsTheWindowOpenAndSendsNothing) {
   EXPECT_FALSE(form.OKBtnClick());
   EXPECT_TRUE(services.messages.at(0).text.contains("0.50"));
   EXPECT_TRUE(sim.Log().empty());
+}
+
+// Each heading is shown whole in every language: no column is narrower than its heading, and
+// the window shows every column without scrolling.
+TEST_F(SensorEditorTest, EveryHeadingFitsItsColumnInEveryLanguage) {
+  TextCatalog texts;
+  ASSERT_TRUE(texts.LoadResources());
+  ScriptedPrompts prompts;
+  GuiMainWindowServices gui(texts, prompts);
+  state.SetServices(&gui);
+  TEditSensorForm plain(state, link, *comm);
+  TEditSensor2Form extended(state, link, *comm);
+  for (SensorListForm* editor :
+       {static_cast<SensorListForm*>(&plain), static_cast<SensorListForm*>(&extended)}) {
+    editor->show();
+    for (int language : {kLanguageGerman, kLanguageEnglish, kLanguageItalian}) {
+      SwitchLanguage(texts, language);
+      QCoreApplication::processEvents();
+      const QHeaderView* header = editor->StringGrid1->horizontalHeader();
+      for (int c = 0; c < editor->StringGrid1->columnCount(); ++c) {
+        const QString heading = editor->StringGrid1->horizontalHeaderItem(c)->text();
+        EXPECT_FALSE(heading.contains(u'.')) << heading.toStdString();  // a real text
+        EXPECT_GE(header->sectionSize(c), header->sectionSizeHint(c))
+            << heading.toStdString() << " in language " << language;
+      }
+      EXPECT_FALSE(editor->StringGrid1->horizontalScrollBar()->isVisible())
+          << editor->objectName().toStdString() << " in language " << language;
+    }
+    editor->hide();
+  }
+  SwitchLanguage(texts, kLanguageGerman);
+  state.SetServices(&services);
 }
 
 TEST_F(SensorEditorTest, ThePlainEditorSendsTheOldestLayoutBelow198) {
