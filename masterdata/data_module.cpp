@@ -210,7 +210,10 @@ EDeletingInvalid TDM1::EngineError(MasterTable table, const QSqlError& error, bo
   }
   if (text.contains(u"CHECK constraint failed"))
     return Refuse(u"DSincomplete", services_.WindowText(u"TDM1", u"DSincomplete"));
-  return {QString(), error.text()};
+  // A full disk, a file that may not grow, a failing drive: nothing was stored, and the user
+  // is told so with the database's file and the engine's own words.
+  return Refuse(u"NotStored", services_.WindowText(u"TDM1", u"NotStored") +
+                                  QDir::toNativeSeparators(file_) + u'\n' + error.text());
 }
 
 // ---- Searches and appends -------------------------------------------------------------------

@@ -18,7 +18,7 @@ class MasterDataTable;
 // A change that a rule of the data module (or the database underneath) refused: the message
 // id and its translated text. Returned to the caller, never thrown.
 struct EDeletingInvalid {
-  QString Id;       // "DeletePlantsFirst", "DSincomplete", "DataSetExists", ...; empty: engine
+  QString Id;       // "DeletePlantsFirst", "DSincomplete", "DataSetExists", "NotStored", ...
   QString Message;  // what the user is shown
 };
 using Refusal = std::optional<EDeletingInvalid>;  // nullopt: the change may proceed
@@ -68,7 +68,8 @@ class TDM1 {
   Refusal BeforePost(MasterTable table, const QSqlRecord& row) const;
   Refusal BeforeDelete(MasterTable table, const QSqlRecord& row) const;
   // A failure of the database as the user is shown it: a duplicate key as "DataSetExists",
-  // the database's own guards by the rule they stand for, anything else with its own text.
+  // the database's own guards by the rule they stand for, anything else (a full disk) as
+  // "NotStored" with the database file and the engine's own text.
   EDeletingInvalid EngineError(MasterTable table, const QSqlError& error, bool deleting) const;
 
   // ---- Searches and appends of the commands that copy names into the database ----

@@ -234,7 +234,15 @@ bool CreateSchema(QSqlDatabase& db, QString* error) {
       }
     }
   }
-  if (ok) ok = Exec(db, QStringLiteral("PRAGMA user_version = 1"), error);
+  // Setting the version writes even when it is unchanged: a database opened on a full disk
+  // must open without a write.
+  if (ok) {
+    QSqlQuery version(db);
+    ok = version.exec(QStringLiteral("PRAGMA user_version")) && version.next();
+    if (!ok && error) *error = version.lastError().text();
+    if (ok && version.value(0).toInt() != 1)
+      ok = Exec(db, QStringLiteral("PRAGMA user_version = 1"), error);
+  }
 
   if (!ok) {
     db.rollback();

@@ -24,9 +24,35 @@ void WriteAllTo(int fd, const QByteArray& bytes) {
   }
 }
 
+// Failures the running test has had so far.
+int FailuresSoFar() {
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  if (test == nullptr) return ::testing::Test::HasFailure() ? 1 : 0;
+  const ::testing::TestResult& result = *test->result();
+  int failures = 0;
+  for (int i = 0; i < result.total_part_count(); ++i)
+    failures += result.GetTestPartResult(i).failed() ? 1 : 0;
+  return failures;
+}
+
 }  // namespace
 
+bool LimitFileSizes(qint64 limit) {
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit r{};
+  ::getrlimit(RLIMIT_FSIZE, &r);
+  r.rlim_cur = static_cast<rlim_t>(limit);
+  return ::setrlimit(RLIMIT_FSIZE, &r) == 0;
+}
+
 LimitedRun RunWithFileSizeLimit(qint64 limit, const std::function<QByteArray()>& work) {
+  return RunInChild([limit, &work] {
+    if (!LimitFileSizes(limit)) ::_exit(3);
+    return work();
+  });
+}
+
+LimitedRun RunInChild(const std::function<QByteArray()>& work) {
   LimitedRun run;
   int fds[2];
   if (::pipe(fds) != 0) return run;
@@ -38,16 +64,13 @@ LimitedRun RunWithFileSizeLimit(qint64 limit, const std::function<QByteArray()>&
   }
   if (pid == 0) {
     ::close(fds[0]);
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit r{};
-    ::getrlimit(RLIMIT_FSIZE, &r);
-    r.rlim_cur = static_cast<rlim_t>(limit);
-    if (::setrlimit(RLIMIT_FSIZE, &r) != 0) ::_exit(3);
+    // Only failures of the child count: the test may have failed before it forked.
+    const int failures_before = FailuresSoFar();
     const QByteArray report = work();
     WriteAllTo(fds[1], report);
     ::close(fds[1]);
     // No destructors, no exit handlers: the parent owns every object the child copied.
-    ::_exit(::testing::Test::HasFailure() ? 2 : 0);
+    ::_exit(FailuresSoFar() > failures_before ? 2 : 0);
   }
   ::close(fds[1]);
   char buffer[4096];

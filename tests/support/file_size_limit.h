@@ -17,8 +17,15 @@ struct LimitedRun {
 // SIGXFSZ ignored a write past the limit fails as on a full disk, without root and without
 // touching the test's own process. The child shares the file system, so the test checks the
 // files afterwards; whatever else it must know (result, prompts) `work` returns as its report.
-// A gtest failure inside the child makes `ended_cleanly` false.
+// A gtest failure inside the child (not one from before the fork) makes `ended_cleanly` false.
 LimitedRun RunWithFileSizeLimit(qint64 limit, const std::function<QByteArray()>& work);
+
+// The same child without a limit: `work` opens what it needs (a database, a window on it) and
+// then calls LimitFileSizes itself, as when a disk runs full while the program runs.
+LimitedRun RunInChild(const std::function<QByteArray()>& work);
+// Files of the calling process cannot grow beyond `limit` bytes from now on, SIGXFSZ ignored.
+// Only for a child's work: the test's own process must keep its room.
+bool LimitFileSizes(qint64 limit);
 
 // The names in `dir`, hidden ones too: a temporary file left behind shows up here.
 QStringList NamesIn(const QString& dir);

@@ -3,10 +3,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 #include "masterdata/customer_choosers.h"
 #include "masterdata/master_data_fixture.h"
 #include "platform/text_catalog.h"
 #include "support/fake_services.h"
+#include "support/file_size_limit.h"
 #include "support/scripted_prompts.h"
 
 namespace dravik {
@@ -187,6 +190,36 @@ TEST_F(HeaderDatabaseTest, PlaceholdersAreNotAddedAsNames) {
   state_.MessDaten02.Anlage.SetText(u"-");
   state_.MessDaten02.Teil.SetText(u" ");
   EXPECT_FALSE(AddProjectToDatabase(ctx, dm_, {}));
+}
+
+TEST_F(HeaderDatabaseTest, AFullDiskIsReportedAndNothingIsClaimedAdded) {
+  state_.ClearData();
+  state_.MessDaten02.Kunde.SetText(u"Sonne AG");
+  state_.MessDaten02.Anlage.SetText(u"Dach");
+  const QString file = folder_ + QString::fromLatin1(TDM1::kDatabaseFileName);
+  const testing::LimitedRun run = testing::RunWithFileSizeLimit(0, [this] {
+    FakeServices services;
+    TDM1 dm(services);
+    if (!dm.DataModuleCreate(folder_)) return QByteArray("no database");
+    HeaderEditContext ctx{state_, services, prompts_, texts_, {}, {}};
+    services.AnswerNext(mrYes);
+    int shown = 0;
+    const bool added = AddProjectToDatabase(ctx, dm, [&shown] { ++shown; });
+    return QByteArray(added || shown > 0 ? "1" : "0") +
+           (services.messages.empty() ? QByteArray() : services.messages.back().text.toUtf8());
+  });
+  EXPECT_TRUE(run.ended_cleanly);
+  EXPECT_TRUE(run.report.startsWith(
+      (QStringLiteral("0TDM1.NotStored") + QDir::toNativeSeparators(file)).toUtf8()))
+      << run.report.toStdString();
+  EXPECT_FALSE(dm_.FindCustomer(QStringLiteral("Sonne AG")));
+
+  services_.AnswerNext(mrYes);
+  HeaderEditContext ctx = Context();
+  EXPECT_TRUE(AddProjectToDatabase(ctx, dm_, {}));
+  const std::optional<qint64> customer = dm_.FindCustomer(QStringLiteral("Sonne AG"));
+  ASSERT_TRUE(customer);
+  EXPECT_TRUE(dm_.FindPlant(*customer, QStringLiteral("Dach")));
 }
 
 TEST_F(HeaderDatabaseTest, PlantAndPartNeedTheirOwnersInTheDatabase) {
