@@ -5,10 +5,14 @@
 #include <QAction>
 #include <QItemSelectionModel>
 #include <QTableView>
+#include <QTest>
+#include <QToolBar>
 
 #include "files_fixture.h"
+#include "platform/gui/folder_tree.h"
 #include "platform/text_catalog.h"
 #include "support/fake_services.h"
+#include "support/inotify_watches.h"
 #include "support/scripted_prompts.h"
 
 namespace dravik {
@@ -66,6 +70,20 @@ TEST_F(ListFilesFormTest, SelectingDataCellsChecksExactlyThoseRows) {
   form_.ShowOn(dir_.path());
   EXPECT_TRUE(CheckedNames().isEmpty());
   EXPECT_EQ(form_.Logic().Model().rowCount(), 6);
+}
+
+TEST_F(ListFilesFormTest, WatchesItsFolderOnlyWhileShown) {
+  const QString data = dir_.path();
+  EXPECT_FALSE(testing::Watched(data));
+  form_.ShowOn(data);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return testing::Watched(data); }));
+  EXPECT_EQ(form_.Tree()->SelectedFolder(), data);
+  // The close button hides the window; the tree then watches nothing.
+  form_.findChild<QToolBar*>()->actions().back()->trigger();
+  ASSERT_FALSE(form_.isVisible());
+  EXPECT_FALSE(testing::Watched(data));
+  EXPECT_FALSE(form_.Tree()->isEnabled());
+  EXPECT_EQ(form_.Tree()->Folders(), nullptr);
 }
 
 }  // namespace
