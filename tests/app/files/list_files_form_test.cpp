@@ -86,5 +86,35 @@ TEST_F(ListFilesFormTest, WatchesItsFolderOnlyWhileShown) {
   EXPECT_EQ(form_.Tree()->Folders(), nullptr);
 }
 
+TEST_F(ListFilesFormTest, RenamingRefusesNamesThatWouldHideTheFile) {
+  QEvent language(QEvent::LanguageChange);  // the texts were loaded after the window was made
+  QCoreApplication::sendEvent(&form_, &language);
+  form_.ShowOn(dir_.path());
+  QAction* rename = nullptr;
+  for (QAction* a : form_.findChildren<QAction*>()) {
+    if (a->text() == texts_.WindowText(u"TListfilesForm", u"Dateiumbenennen1")) rename = a;
+  }
+  ASSERT_NE(rename, nullptr);
+  for (const char* answer : {"..", ".x", " .versteckt.SUI", "./f9"}) {
+    SCOPED_TRACE(answer);
+    Select(0, ListFilesModel::kFile, 0, ListFilesModel::kFile);
+    ASSERT_THAT(CheckedNames(), ::testing::ElementsAre("f1.SUI"));
+    ui_.messages.clear();
+    prompts_.AnswerText(QString::fromUtf8(answer));
+    rename->trigger();
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_TRUE(ui_.messages[0].text.contains(u"f1.SUI"));
+    EXPECT_EQ(ui_.messages[0].type, MsgDlgType::Error);
+    EXPECT_EQ(folder_.entryList({"*"}, QDir::Files | QDir::Hidden).size(), 6);
+    EXPECT_TRUE(folder_.exists("f1.SUI"));
+  }
+  // An ordinary name still goes through.
+  Select(0, ListFilesModel::kFile, 0, ListFilesModel::kFile);
+  prompts_.AnswerText(QStringLiteral("Neu"));
+  rename->trigger();
+  EXPECT_TRUE(folder_.exists("Neu.SUI"));
+  EXPECT_EQ(form_.Logic().Model().rowCount(), 6);
+}
+
 }  // namespace
 }  // namespace dravik
