@@ -48,6 +48,7 @@ namespace {
 
 constexpr int kFlashCount = 3;
 constexpr int kFlashIntervalMs = 500;
+constexpr int kHandedRetryMs = 250;
 
 // Passes every question on and counts them, so that a command can tell whether the user has
 // already been told about a failure.
@@ -312,9 +313,16 @@ void TMainForm::OpenHandedFile(const QString& file) {
 }
 
 void TMainForm::OpenHandedFileNow() {
+  if (handed_file_.isEmpty()) return;
   // Not in the middle of a dialog or of the start: the file replaces the measurement shown.
-  if (handed_file_.isEmpty() || !show_done_ || ParamFirstTime ||
-      QApplication::activeModalWidget()) {
+  if (!show_done_ || ParamFirstTime || QApplication::activeModalWidget()) {
+    if (!handed_retry_) {
+      handed_retry_ = true;
+      QTimer::singleShot(kHandedRetryMs, this, [this] {
+        handed_retry_ = false;
+        OpenHandedFileNow();
+      });
+    }
     return;
   }
   const QString file = std::exchange(handed_file_, QString());

@@ -271,6 +271,7 @@ class TMainForm : public QMainWindow {
   bool show_done_ = false;
   QString saved_port_;   // the settings file's port while the override is in use
   QString handed_file_;  // handed over by a later start, opened once no dialog is open
+  bool handed_retry_ = false;
 
   void OpenHandedFileNow();
 

@@ -1,12 +1,14 @@
 // The file of the command line: kept whole, and handed to the running copy by a later start.
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "app/main_window/main_form.h"
 #include "app/main_window/single_instance.h"
@@ -144,6 +146,21 @@ TEST_F(HandOverTest, CancelAtTheSaveQuestionKeepsTheMeasurementShown) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return prompts_.ScriptUsedUp(); }));
   EXPECT_EQ(form.State().CurrentFileName, Path("meas/a.SUI"));
   EXPECT_TRUE(form.State().DataModified);
+}
+
+TEST_F(HandOverTest, AFileHandedOverDuringADialogOpensWhenTheDialogHasClosed) {
+  TMainForm& form = Start({Path("meas/a.SUI")});
+  ASSERT_TRUE(instance_->Listen([&form](const QString& file) { form.OpenHandedFile(file); }));
+  QDialog dialog(&form);
+  QTimer::singleShot(0, &dialog, [&] {
+    StartSecondCopy(Path("meas"), {Path("meas/b.SUI")});
+    // The second copy has ended, so the file has arrived; it waits for the dialog.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.State().CurrentFileName, Path("meas/a.SUI"));
+    dialog.accept();
+  });
+  dialog.exec();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return form.State().CurrentFileName == Path("meas/b.SUI"); }));
 }
 
 TEST_F(HandOverTest, WithNoCopyListeningTheFileIsNotTaken) {
