@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
+#include <array>
 
 #include "plot/canvas_text.h"
 #include "plot/xy_plot.h"
@@ -53,35 +54,43 @@ void Tsp_XYPlot::PrepareCanvas(QPainter& canvas) const {
 }
 
 void Tsp_XYPlot::Arrange(int FntWidth, int FntHeight) {
-  fr_ = {0, 0, d_width_, d_height_};
-  const int left =
-      std::max({la_->BandWidth(FntWidth, FntHeight), ba_->OrgIndent(FntWidth, FntHeight),
-                ta_->OrgIndent(FntWidth, FntHeight)}) +
-      la_->Margin();
-  const int bottom =
-      std::max({ba_->BandWidth(FntWidth, FntHeight), ra_->OrgIndent(FntWidth, FntHeight),
-                la_->OrgIndent(FntWidth, FntHeight)}) +
-      ba_->Margin();
-  const int right =
-      std::max({ra_->BandWidth(FntWidth, FntHeight), ba_->EndIndent(FntWidth, FntHeight),
-                ta_->EndIndent(FntWidth, FntHeight)}) +
-      ra_->Margin();
-  const int top =
-      std::max({ta_->BandWidth(FntWidth, FntHeight), la_->EndIndent(FntWidth, FntHeight),
-                ra_->EndIndent(FntWidth, FntHeight)}) +
-      ta_->Margin();
-  fr_.Left += left;
-  fr_.Right -= right;
-  fr_.Bottom -= bottom;
-  fr_.Top += top;
-  fr_.Right = std::max(fr_.Right, fr_.Left + 3);
-  fr_.Bottom = std::max(fr_.Bottom, fr_.Top + 3);
-  const int height = fr_.Bottom - fr_.Top - 1;
-  const int width = fr_.Right - fr_.Left - 1;
-  la_->SetLine(fr_.Left - 1, fr_.Bottom - 1, height);
-  ra_->SetLine(fr_.Right, fr_.Bottom - 1, height);
-  ba_->SetLine(fr_.Left, fr_.Bottom, width);
-  ta_->SetLine(fr_.Left, fr_.Top - 1, width);
+  // The label indents depend on the scales' pixel lengths, which the arrangement itself sets:
+  // arrange again until the lengths hold still, so that a fresh plot's first drawing looks like
+  // every later one.
+  constexpr int kMaxPasses = 4;
+  for (int pass = 0; pass < kMaxPasses; ++pass) {
+    const std::array<int, 4> before{la_->Len(), ba_->Len(), ra_->Len(), ta_->Len()};
+    fr_ = {0, 0, d_width_, d_height_};
+    const int left =
+        std::max({la_->BandWidth(FntWidth, FntHeight), ba_->OrgIndent(FntWidth, FntHeight),
+                  ta_->OrgIndent(FntWidth, FntHeight)}) +
+        la_->Margin();
+    const int bottom =
+        std::max({ba_->BandWidth(FntWidth, FntHeight), ra_->OrgIndent(FntWidth, FntHeight),
+                  la_->OrgIndent(FntWidth, FntHeight)}) +
+        ba_->Margin();
+    const int right =
+        std::max({ra_->BandWidth(FntWidth, FntHeight), ba_->EndIndent(FntWidth, FntHeight),
+                  ta_->EndIndent(FntWidth, FntHeight)}) +
+        ra_->Margin();
+    const int top =
+        std::max({ta_->BandWidth(FntWidth, FntHeight), la_->EndIndent(FntWidth, FntHeight),
+                  ra_->EndIndent(FntWidth, FntHeight)}) +
+        ta_->Margin();
+    fr_.Left += left;
+    fr_.Right -= right;
+    fr_.Bottom -= bottom;
+    fr_.Top += top;
+    fr_.Right = std::max(fr_.Right, fr_.Left + 3);
+    fr_.Bottom = std::max(fr_.Bottom, fr_.Top + 3);
+    const int height = fr_.Bottom - fr_.Top - 1;
+    const int width = fr_.Right - fr_.Left - 1;
+    la_->SetLine(fr_.Left - 1, fr_.Bottom - 1, height);
+    ra_->SetLine(fr_.Right, fr_.Bottom - 1, height);
+    ba_->SetLine(fr_.Left, fr_.Bottom, width);
+    ta_->SetLine(fr_.Left, fr_.Top - 1, width);
+    if (before == std::array<int, 4>{la_->Len(), ba_->Len(), ra_->Len(), ta_->Len()}) break;
+  }
   valid_arrange_ = true;
 }
 

@@ -5,6 +5,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "platform/gui/window_placement.h"
+
 namespace dravik {
 
 HelpWindow::HelpWindow(std::function<int()> language, QWidget* parent)
@@ -40,6 +42,7 @@ void HelpWindow::ShowSection(const QString& anchor) {
   if (Browser->source().adjusted(QUrl::RemoveFragment) != page) Browser->setSource(page);
   setWindowTitle(Browser->documentTitle());
   Browser->scrollToAnchor(anchor.isEmpty() ? QStringLiteral("start") : anchor);
+  if (!isVisible()) PlaceOverOwner(*this);
   show();
   raise();
   activateWindow();

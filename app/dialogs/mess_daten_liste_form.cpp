@@ -10,6 +10,7 @@
 
 #include "measurement/defines.h"
 #include "measurement/number_format.h"
+#include "platform/gui/window_placement.h"
 
 namespace dravik {
 
@@ -92,6 +93,7 @@ void TMessDatenListeForm::Fill(const MessDatenTyp02& record) {
       cell(int(r) + 1, column, rows[r][std::size_t(column)], column == 0);
   }
   StringGrid1->resizeColumnsToContents();
+  if (!isVisible()) PlaceOverOwner(*this);
   show();
   raise();
 }

@@ -187,7 +187,8 @@ void FileCommands::Browse1Click() {
 
 void FileCommands::ExportBtnClick() {
   DatenExport();
-  form_.IniSettings().WriteToIni(form_.State());
+  // The window's own writer keeps a port given only for this run out of the file.
+  form_.WriteSettings();
 }
 
 void FileCommands::DatenExport() {
@@ -218,8 +219,16 @@ void FileCommands::ExportFiles(const QStringList& files) {
   run.open_dir = ExportDir;
   run.rows.clear();
   run.AddFiles(files);
+  export_holder_->ExportFileName.clear();
   dlg.ShowRun();
   show_export_dialog(dlg);
+  // The next export starts where this one wrote; without a name the folder stays.
+  const QString name = export_holder_->ExportFileName;
+  if (name > QStringLiteral(" ")) {
+    form_.State().CurrentExportFileName = name.left(kFileNameCapacity);
+    ExportDir = FolderOf(name);
+  }
+  form_.WriteSettings();
 }
 
 bool FileCommands::ModuleBtnClick(bool RefreshDisp, ModulRecTyp& ModulRec) {

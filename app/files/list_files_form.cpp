@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
-#include <QFileSystemModel>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -17,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "platform/gui/folder_tree.h"
+#include "platform/gui/window_placement.h"
 #include "platform/text_catalog.h"
 
 namespace dravik {
@@ -66,20 +66,16 @@ TListfilesForm::TListfilesForm(MainWindowServices& main, PromptService& prompts,
 
   auto* splitter = new QSplitter(this);
   layout->addWidget(splitter, 1);
-  const FolderPanel left = NewFolderPanel(splitter, this);
+  const FolderPanel left = NewFolderPanel(splitter);
   folders_label_ = left.caption;
   refresh_ = left.refresh;
-  folders_ = left.folders;
   tree_ = left.tree;
   captions_.emplace_back(folders_label_, QStringLiteral("Label2"));
   captions_.emplace_back(refresh_, QStringLiteral("btn_RefreshTree"));
   connect(tree_, &QTreeView::clicked, this, [this] { Busy([this] { ListSelectedFolder(); }); });
   connect(refresh_, &QPushButton::clicked, this, [this] {
     Busy([this] {
-      const QString folder = TreeFolder();
-      folders_->setRootPath(QString());
-      folders_->setRootPath(QDir::rootPath());
-      SelectFolder(folder);
+      tree_->Refresh();
       ListSelectedFolder();
     });
   });
@@ -174,16 +170,9 @@ void TListfilesForm::Busy(const std::function<void()>& command) {
   SetButtons();
 }
 
-void TListfilesForm::SelectFolder(const QString& folder) {
-  const QModelIndex index = folders_->index(folder);
-  tree_->setCurrentIndex(index);
-  tree_->expand(index);
-  tree_->scrollTo(index);
-}
-
 QString TListfilesForm::TreeFolder() const {
-  const QModelIndex index = tree_->currentIndex();
-  return index.isValid() ? folders_->filePath(index) : logic_.Folder();
+  const QString folder = tree_->SelectedFolder();
+  return folder.isEmpty() ? logic_.Folder() : folder;
 }
 
 void TListfilesForm::ShowOn(const QString& data_dir) {
@@ -192,8 +181,9 @@ void TListfilesForm::ShowOn(const QString& data_dir) {
     folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   }
   tree_->setEnabled(true);
-  SelectFolder(folder);
+  tree_->SelectFolder(folder);
   logic_.CheckAll(false);
+  if (!isVisible()) PlaceOverOwner(*this);
   show();
   raise();
   activateWindow();

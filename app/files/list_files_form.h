@@ -5,15 +5,15 @@
 #include "app/files/list_files_logic.h"
 
 class QAction;
-class QFileSystemModel;
 class QLabel;
 class QMenu;
 class QPushButton;
 class QTableView;
 class QToolBar;
-class QTreeView;
 
 namespace dravik {
+
+class FolderTree;
 
 // The measurement file browser: a folder tree, the grid of the folder's measurement files
 // and the commands on the checked ones. Kept for the whole run; closing only hides it.
@@ -26,7 +26,7 @@ class TListfilesForm : public QWidget {
 
   TListfilesLogic& Logic() { return logic_; }
   QTableView* Grid() const { return grid_; }
-  QTreeView* Tree() const { return tree_; }
+  FolderTree* Tree() const { return tree_; }
 
   // Shows the window on `data_dir` (else the documents folder); the first showing lists it,
   // later ones only uncheck every row.
@@ -48,7 +48,6 @@ class TListfilesForm : public QWidget {
 
  private:
   void Retranslate();
-  void SelectFolder(const QString& folder);
   QString TreeFolder() const;
   void GridSelectionChanged();
   void GridContextMenu(const QPoint& pos);
@@ -59,8 +58,7 @@ class TListfilesForm : public QWidget {
   TListfilesLogic logic_;
   const TextCatalog& texts_;
   bool first_loop_ = true;
-  QFileSystemModel* folders_ = nullptr;
-  QTreeView* tree_ = nullptr;
+  FolderTree* tree_ = nullptr;
   QTableView* grid_ = nullptr;
   QToolBar* tools_ = nullptr;
   QLabel* folders_label_ = nullptr;

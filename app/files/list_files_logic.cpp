@@ -30,10 +30,11 @@ QString FreeName(const QString& folder, const QString& name) {
 }
 
 // The answer of the rename box as a file name: ".SUI" in place of any extension; empty when
-// it names no plain file of the folder.
+// it names no plain file of the folder, or one hidden from listings (a leading dot).
 QString RenamedFile(const QString& answer) {
   QString name = answer.left(255).trimmed();
   if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))) return QString();
+  if (name.startsWith(QLatin1Char('.'))) return QString();
   const int dot = name.lastIndexOf(QLatin1Char('.'));
   if (dot >= 0) name.truncate(dot);
   if (name.isEmpty()) return QString();

@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QEvent>
 #include <QFile>
-#include <QFileSystemModel>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -38,13 +37,15 @@ TListSUIForm::TListSUIForm(MainWindowServices& main, const TextCatalog& texts, Q
   auto* splitter = new QSplitter(this);
   layout->addWidget(splitter, 1);
 
-  const FolderPanel left = NewFolderPanel(splitter, this);
+  const FolderPanel left = NewFolderPanel(splitter);
   folders_label_ = left.caption;
   refresh_ = left.refresh;
-  folders_ = left.folders;
   tree_ = left.tree;
   connect(tree_, &QTreeView::clicked, this, [this] { ScanSelectedFolder(); });
-  connect(refresh_, &QPushButton::clicked, this, [this] { ScanSelectedFolder(); });
+  connect(refresh_, &QPushButton::clicked, this, [this] {
+    tree_->Refresh();
+    ScanSelectedFolder();
+  });
 
   list_ = new QListWidget(splitter);
   list_->setViewMode(QListView::IconMode);
@@ -87,8 +88,8 @@ void TListSUIForm::changeEvent(QEvent* event) {
 }
 
 QString TListSUIForm::Folder() const {
-  const QModelIndex index = tree_->currentIndex();
-  return index.isValid() ? folders_->filePath(index) : folder_to_show_;
+  const QString folder = tree_->SelectedFolder();
+  return folder.isEmpty() ? folder_to_show_ : folder;
 }
 
 QString TListSUIForm::ChooseFrom(const QString& data_dir) {
@@ -98,10 +99,7 @@ QString TListSUIForm::ChooseFrom(const QString& data_dir) {
   }
   SelectedFile.clear();
   tree_->setEnabled(true);
-  const QModelIndex index = folders_->index(folder_to_show_);
-  tree_->setCurrentIndex(index);
-  tree_->expand(index);
-  tree_->scrollTo(index);
+  tree_->SelectFolder(folder_to_show_);
   exec();
   tree_->setEnabled(false);
   return SelectedFile;

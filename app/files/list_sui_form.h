@@ -4,15 +4,14 @@
 
 #include "app/files/list_sui_logic.h"
 
-class QFileSystemModel;
 class QLabel;
 class QListWidget;
 class QMenu;
 class QPushButton;
-class QTreeView;
 
 namespace dravik {
 
+class FolderTree;
 class PromptService;
 class TextCatalog;
 
@@ -26,7 +25,7 @@ class TListSUIForm : public QDialog {
 
   TListSUILogic& Logic() { return logic_; }
   QListWidget* List() const { return list_; }
-  QTreeView* Tree() const { return tree_; }
+  FolderTree* Tree() const { return tree_; }
 
   // Shows the gallery on `data_dir` (else the documents folder) and returns the file chosen,
   // "" when none; `DataDir` becomes the folder a file was chosen in.
@@ -50,8 +49,7 @@ class TListSUIForm : public QDialog {
   MainWindowServices& main_;
   const TextCatalog& texts_;
   QString folder_to_show_;
-  QFileSystemModel* folders_ = nullptr;
-  QTreeView* tree_ = nullptr;
+  FolderTree* tree_ = nullptr;
   QLabel* folders_label_ = nullptr;
   QPushButton* refresh_ = nullptr;
   QListWidget* list_ = nullptr;

@@ -5,7 +5,6 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
-#include <QFileSystemModel>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -52,8 +51,7 @@ TDateilisteForm::TDateilisteForm(FileListLogic& logic, MainWindowServices& servi
 
   tree_caption_ = new QLabel(this);
   tree_caption_->setFrameShape(QFrame::StyledPanel);
-  folders_ = NewFolderModel(this, QDir::Drives);
-  JamShellTree1 = NewFolderTree(folders_, this);
+  JamShellTree1 = new FolderTree(this, QDir::Drives);
   target_caption_ = new QLabel(this);
   ZielVerzeichnisLbl = new QLabel(this);
   Button1 = new QPushButton(this);
@@ -137,8 +135,7 @@ TDateilisteForm::TDateilisteForm(FileListLogic& logic, MainWindowServices& servi
   connect(SpeedButton_Forward, &QToolButton::clicked, this,
           &TDateilisteForm::SpeedButton_ForwardClick);
   connect(btn_RefreshTree, &QPushButton::clicked, this, &TDateilisteForm::btn_RefreshTreeClick);
-  connect(JamShellTree1->selectionModel(), &QItemSelectionModel::currentChanged, this,
-          [this] { FolderChanged(); });
+  connect(JamShellTree1, &FolderTree::FolderChanged, this, [this] { FolderChanged(); });
 
   FileListView& view = logic_.View;
   view.status = [this](const QString& text) { StatusPanel1->setText(text); };
@@ -255,16 +252,12 @@ void TDateilisteForm::DeleteFilesBtnClick() {
 // ---- Folders --------------------------------------------------------------------------------
 
 QString TDateilisteForm::SelectedFolder() const {
-  const QModelIndex current = JamShellTree1->currentIndex();
-  return current.isValid() ? folders_->filePath(current) : DataDir;
+  const QString folder = JamShellTree1->SelectedFolder();
+  return folder.isEmpty() ? DataDir : folder;
 }
 
 void TDateilisteForm::SelectFolder(const QString& folder) {
-  const QModelIndex index = folders_->index(folder);
-  if (!index.isValid()) return;
-  JamShellTree1->setCurrentIndex(index);
-  JamShellTree1->scrollTo(index);
-  JamShellTree1->expand(index);
+  JamShellTree1->SelectFolder(folder);
 }
 
 void TDateilisteForm::FolderChanged() {
@@ -290,10 +283,7 @@ void TDateilisteForm::SpeedButton_ForwardClick() {
 
 void TDateilisteForm::btn_RefreshTreeClick() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  const QString folder = SelectedFolder();
-  folders_->setRootPath(QString());
-  folders_->setRootPath(QDir::rootPath());
-  SelectFolder(folder);
+  JamShellTree1->Refresh();
   QApplication::restoreOverrideCursor();
 }
 
@@ -310,18 +300,12 @@ void TDateilisteForm::Verzeichniserstellen1Click() {
     }
     // Made through the model, so that the tree knows the folder at once.
     const QString parent = SelectedFolder();
-    QModelIndex made = folders_->mkdir(folders_->index(parent), name);
-    if (!made.isValid() && QFileInfo(AddBackslash(parent) + name).isDir()) {
-      made = folders_->index(AddBackslash(parent) + name);
-    }
-    if (!made.isValid()) {
+    if (JamShellTree1->MakeFolder(parent, name).isEmpty()) {
       services_.MessageDlg(
           Text("DirNotCreated") + QDir::toNativeSeparators(AddBackslash(parent) + name),
           MsgDlgType::Error, mbOK);
       continue;
     }
-    JamShellTree1->setCurrentIndex(made);
-    JamShellTree1->scrollTo(made);
     QCoreApplication::processEvents();
     return;
   }

@@ -6,18 +6,17 @@
 #include <optional>
 
 class QCheckBox;
-class QFileSystemModel;
 class QLabel;
 class QListWidget;
 class QProgressBar;
 class QPushButton;
 class QStatusBar;
 class QToolButton;
-class QTreeView;
 
 namespace dravik {
 
 class FileListLogic;
+class FolderTree;
 class MainWindowServices;
 
 // The instrument's file list: the measurements stored on it, a folder tree for the
@@ -50,7 +49,7 @@ class TDateilisteForm : public QDialog {
 
   QLabel* sPanel1 = nullptr;
   QListWidget* ListBox1 = nullptr;
-  QTreeView* JamShellTree1 = nullptr;
+  FolderTree* JamShellTree1 = nullptr;
   QLabel* ZielVerzeichnisLbl = nullptr;
   QPushButton* Button1 = nullptr;
   QToolButton* SpeedButton_Back = nullptr;
@@ -83,7 +82,6 @@ class TDateilisteForm : public QDialog {
   FileListLogic& logic_;
   MainWindowServices& services_;
   AskText ask_text_;
-  QFileSystemModel* folders_ = nullptr;
   QLabel* tree_caption_ = nullptr;
   QLabel* target_caption_ = nullptr;
   QStringList history_;  // folders selected before, for the step back

@@ -16,6 +16,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
+#include <utility>
 
 #include "app/files/file_commands.h"
 #include "app/main_window/diagram_rules.h"
@@ -46,9 +47,9 @@ TMainForm* MainForm = nullptr;
 
 namespace {
 
-constexpr int kFileNameCapacity = 255;
 constexpr int kFlashCount = 3;
 constexpr int kFlashIntervalMs = 500;
+constexpr int kHandedRetryMs = 250;
 
 // Passes every question on and counts them, so that a command can tell whether the user has
 // already been told about a failure.
@@ -98,7 +99,8 @@ MainFormOptions MainFormOptions::FromApplication() {
 }
 
 QString CommandLineFileName(const QStringList& arguments) {
-  return arguments.join(u' ').left(kFileNameCapacity);
+  // Never cut: a shorter path names another file.
+  return arguments.join(u' ');
 }
 
 QRect FitIntoWorkArea(const QRect& frame, const QRect& work_area) {
@@ -283,7 +285,10 @@ void TMainForm::FormShow() {
 }
 
 bool TMainForm::event(QEvent* event) {
-  if (event->type() == QEvent::WindowActivate && show_done_) FormActivate();
+  if (event->type() == QEvent::WindowActivate && show_done_) {
+    FormActivate();
+    OpenHandedFileNow();
+  }
   return QMainWindow::event(event);
 }
 
@@ -315,6 +320,40 @@ void TMainForm::FormActivate() {
     OpenDialog1FileName = CommandLineFileName(options_.arguments);
     OpenDirectClick();
   }
+  OpenHandedFileNow();
+}
+
+void TMainForm::OpenHandedFile(const QString& file) {
+  handed_file_ = file;
+  if (isMinimized()) showNormal();
+  raise();
+  activateWindow();
+  if (QWidget* dialog = QApplication::activeModalWidget()) {
+    // Opened when the dialog has closed and the window is active again.
+    dialog->raise();
+    dialog->activateWindow();
+    return;
+  }
+  OpenHandedFileNow();
+}
+
+void TMainForm::OpenHandedFileNow() {
+  if (handed_file_.isEmpty()) return;
+  // Not in the middle of a dialog or of the start: the file replaces the measurement shown.
+  if (!show_done_ || ParamFirstTime || QApplication::activeModalWidget()) {
+    if (!handed_retry_) {
+      handed_retry_ = true;
+      QTimer::singleShot(kHandedRetryMs, this, [this] {
+        handed_retry_ = false;
+        OpenHandedFileNow();
+      });
+    }
+    return;
+  }
+  const QString file = std::exchange(handed_file_, QString());
+  if (!files_->SaveQuestion()) return;
+  OpenDialog1FileName = file;
+  OpenDirectClick();
 }
 
 void TMainForm::SetCaption(const QString& caption) {
@@ -331,7 +370,7 @@ void TMainForm::Timer1Timer() {
 }
 
 void TMainForm::OpenDirectClick() {
-  const QString name = OpenDialog1FileName.left(kFileNameCapacity);
+  const QString name = OpenDialog1FileName;
   const int told = messages_shown_;
   const bool read = state_.LoadFromFile(name, true, true);
   if (read && state_.MessDaten02.AnzDaten > 0) {

@@ -60,7 +60,7 @@ struct MainFormOptions {
 };
 
 // Joins the command-line arguments into the one file name they stand for (a path with blanks
-// may arrive split).
+// may arrive split), whole whatever its length.
 QString CommandLineFileName(const QStringList& arguments);
 
 // The window's frame fitted into the desktop's work area: a wider frame becomes as wide as
@@ -140,6 +140,9 @@ class TMainForm : public QMainWindow {
   void Timer1Timer();
   // Loads the file named by OpenDialog1FileName (the command line's).
   void OpenDirectClick();
+  // A file handed over by a later start of the program: the window comes to the front and,
+  // once no dialog is open, asks to save a changed measurement and opens the file.
+  void OpenHandedFile(const QString& file);
   // Removes the comparison module from the measurement.
   void BitBtn2Click();
   // Re-reads every caption of the window from the text tables.
@@ -273,6 +276,10 @@ class TMainForm : public QMainWindow {
   QString saved_port_;                  // the settings file's port while the override is in use
   bool language_file_missing_ = false;  // the OEM edition's file: told at the first showing
   QString version_text_;                // panel 0's text while it shows the program version
+  QString handed_file_;  // handed over by a later start, opened once no dialog is open
+  bool handed_retry_ = false;
+
+  void OpenHandedFileNow();
 
   struct CaptionEntry {
     QPointer<QObject> object;

@@ -1,31 +1,136 @@
 #include "platform/gui/folder_tree.h"
 
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QTreeView>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace dravik {
 
-QFileSystemModel* NewFolderModel(QObject* owner, QDir::Filters extra) {
-  auto* folders = new QFileSystemModel(owner);
-  folders->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | extra);
-  folders->setRootPath(QDir::rootPath());
-  return folders;
+FolderTree::FolderTree(QWidget* parent, QDir::Filters extra) : QTreeView(parent), extra_(extra) {
+  setHeaderHidden(true);
 }
 
-QTreeView* NewFolderTree(QFileSystemModel* folders, QWidget* parent) {
-  auto* tree = new QTreeView(parent);
-  tree->setModel(folders);
-  for (int column = 1; column < folders->columnCount(); ++column)
-    tree->hideColumn(column);
-  tree->setHeaderHidden(true);
-  return tree;
+void FolderTree::MakeModel() {
+  folders_ = new QFileSystemModel(this);
+  folders_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | extra_);
+  folders_->setRootPath(QDir::rootPath());
+  QItemSelectionModel* old = selectionModel();
+  setModel(folders_);
+  delete old;
+  for (int column = 1; column < folders_->columnCount(); ++column)
+    hideColumn(column);
+  connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& current) {
+            if (current.isValid()) wanted_ = folders_->filePath(current);
+            emit FolderChanged();
+          });
+  connect(folders_, &QFileSystemModel::directoryLoaded, this, &FolderTree::FolderLoaded);
+  // The model sorts a moment after each folder is read, which moves the rows again.
+  connect(folders_, &QAbstractItemModel::layoutChanged, this, [this] {
+    if (follow_) scrollTo(currentIndex(), PositionAtCenter);
+  });
 }
 
-FolderPanel NewFolderPanel(QWidget* parent, QObject* model_owner) {
+void FolderTree::DropModel() {
+  if (!folders_) return;
+  follow_ = false;
+  QItemSelectionModel* old = selectionModel();
+  setModel(nullptr);
+  delete old;
+  // Deleting the model ends its reader thread and its watcher at once.
+  delete folders_;
+  folders_ = nullptr;
+}
+
+void FolderTree::showEvent(QShowEvent* event) {
+  if (!folders_) {
+    MakeModel();
+    ApplySelection();
+  }
+  QTreeView::showEvent(event);
+}
+
+void FolderTree::hideEvent(QHideEvent* event) {
+  // A minimised window keeps its tree; a hidden or closed one watches nothing.
+  if (!event->spontaneous()) DropModel();
+  QTreeView::hideEvent(event);
+}
+
+void FolderTree::SelectFolder(const QString& folder) {
+  if (folder.isEmpty() || !QFileInfo(folder).isDir()) return;
+  wanted_ = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+  ApplySelection();
+}
+
+void FolderTree::ApplySelection() {
+  if (!folders_ || wanted_.isEmpty()) return;
+  const QModelIndex index = folders_->index(wanted_);
+  if (!index.isValid()) return;
+  setCurrentIndex(index);
+  expand(index);
+  scrollTo(index, PositionAtCenter);  // opens the folders above it too
+  follow_ = true;
+}
+
+void FolderTree::FolderLoaded(const QString& path) {
+  // The branch's neighbours arrive folder by folder; keep the chosen folder in view until the
+  // user moves elsewhere.
+  if (!follow_ || !currentIndex().isValid()) return;
+  const QString above = path.endsWith(u'/') ? path : path + u'/';
+  if (wanted_ == path || wanted_.startsWith(above)) scrollTo(currentIndex(), PositionAtCenter);
+}
+
+void FolderTree::mousePressEvent(QMouseEvent* event) {
+  follow_ = false;
+  QTreeView::mousePressEvent(event);
+}
+
+void FolderTree::keyPressEvent(QKeyEvent* event) {
+  follow_ = false;
+  QTreeView::keyPressEvent(event);
+}
+
+void FolderTree::wheelEvent(QWheelEvent* event) {
+  follow_ = false;
+  QTreeView::wheelEvent(event);
+}
+
+QString FolderTree::SelectedFolder() const {
+  const QModelIndex index = currentIndex();
+  return folders_ && index.isValid() ? folders_->filePath(index) : wanted_;
+}
+
+void FolderTree::Refresh() {
+  const QString folder = SelectedFolder();
+  if (folders_) {
+    DropModel();
+    MakeModel();
+  }
+  SelectFolder(folder);
+}
+
+QString FolderTree::MakeFolder(const QString& parent, const QString& name) {
+  const QString path = QDir(parent).filePath(name);
+  if (!folders_) {
+    if (!QDir(parent).mkdir(name) && !QFileInfo(path).isDir()) return {};
+    SelectFolder(path);
+    return SelectedFolder();
+  }
+  QModelIndex made = folders_->mkdir(folders_->index(parent), name);
+  if (!made.isValid() && QFileInfo(path).isDir()) made = folders_->index(path);
+  if (!made.isValid()) return {};
+  follow_ = false;
+  setCurrentIndex(made);
+  scrollTo(made);
+  return folders_->filePath(made);
+}
+
+FolderPanel NewFolderPanel(QWidget* parent) {
   FolderPanel panel;
   panel.widget = new QWidget(parent);
   auto* layout = new QVBoxLayout(panel.widget);
@@ -36,8 +141,7 @@ FolderPanel NewFolderPanel(QWidget* parent, QObject* model_owner) {
   head->addWidget(panel.caption, 1);
   head->addWidget(panel.refresh);
   layout->addLayout(head);
-  panel.folders = NewFolderModel(model_owner);
-  panel.tree = NewFolderTree(panel.folders, panel.widget);
+  panel.tree = new FolderTree(panel.widget);
   layout->addWidget(panel.tree, 1);
   return panel;
 }

@@ -53,7 +53,7 @@ TEST(CommandLine, SplitArgumentsNameOneFile) {
   EXPECT_EQ(CommandLineFileName({QStringLiteral("C:\\Mess"), QStringLiteral("daten\\a.SUI")}),
             QStringLiteral("C:\\Mess daten\\a.SUI"));
   EXPECT_EQ(CommandLineFileName({QStringLiteral("/data/a.SUI")}), QStringLiteral("/data/a.SUI"));
-  EXPECT_EQ(CommandLineFileName({QString(300, u'x')}).size(), 255);
+  EXPECT_EQ(CommandLineFileName({QString(300, u'x')}).size(), 300);  // never cut
 }
 
 TEST(WorkArea, ALargerWindowIsShrunkAndMovedToTheTop) {

@@ -117,6 +117,22 @@ TEST_F(SingleInstanceProcesses, ASecondStartEndsAndTheFirstRunsOn) {
   EXPECT_EQ(third.state(), QProcess::Running);
 }
 
+TEST_F(SingleInstanceProcesses, ASecondStartWithAFileHandsItToTheFirst) {
+  const QString file = dir_.filePath(QStringLiteral("a.SUI"));
+  ASSERT_TRUE(
+      QFile::copy(QStringLiteral(DRAVIK_SOURCE_DIR "/resources/samples/Beispiel.SUI"), file));
+  QProcess& first = Start(kProgram);
+  ASSERT_TRUE(Holds(QStringLiteral("dravik"), first));
+  QProcess second;
+  second.setProcessEnvironment(env_);
+  second.start(kProgram, {file});
+  ASSERT_TRUE(second.waitForFinished(30000));
+  EXPECT_EQ(second.exitCode(), 0);
+  // The running copy took the file: the second one has nothing to complain about.
+  EXPECT_FALSE(second.readAllStandardError().contains("did not take"));
+  EXPECT_EQ(first.state(), QProcess::Running);
+}
+
 TEST_F(SingleInstanceProcesses, CopiesUnderOtherFileNamesRunSideBySide) {
   const QString selvio = dir_.filePath(QStringLiteral("bin/Selvio"));
   ASSERT_TRUE(QFile::link(kProgram, selvio));

@@ -5,10 +5,14 @@
 #include <QAction>
 #include <QItemSelectionModel>
 #include <QTableView>
+#include <QTest>
+#include <QToolBar>
 
 #include "files_fixture.h"
+#include "platform/gui/folder_tree.h"
 #include "platform/text_catalog.h"
 #include "support/fake_services.h"
+#include "support/inotify_watches.h"
 #include "support/scripted_prompts.h"
 
 namespace dravik {
@@ -65,6 +69,50 @@ TEST_F(ListFilesFormTest, SelectingDataCellsChecksExactlyThoseRows) {
   form_.hide();
   form_.ShowOn(dir_.path());
   EXPECT_TRUE(CheckedNames().isEmpty());
+  EXPECT_EQ(form_.Logic().Model().rowCount(), 6);
+}
+
+TEST_F(ListFilesFormTest, WatchesItsFolderOnlyWhileShown) {
+  const QString data = dir_.path();
+  EXPECT_FALSE(testing::Watched(data));
+  form_.ShowOn(data);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return testing::Watched(data); }));
+  EXPECT_EQ(form_.Tree()->SelectedFolder(), data);
+  // The close button hides the window; the tree then watches nothing.
+  form_.findChild<QToolBar*>()->actions().back()->trigger();
+  ASSERT_FALSE(form_.isVisible());
+  EXPECT_FALSE(testing::Watched(data));
+  EXPECT_FALSE(form_.Tree()->isEnabled());
+  EXPECT_EQ(form_.Tree()->Folders(), nullptr);
+}
+
+TEST_F(ListFilesFormTest, RenamingRefusesNamesThatWouldHideTheFile) {
+  QEvent language(QEvent::LanguageChange);  // the texts were loaded after the window was made
+  QCoreApplication::sendEvent(&form_, &language);
+  form_.ShowOn(dir_.path());
+  QAction* rename = nullptr;
+  for (QAction* a : form_.findChildren<QAction*>()) {
+    if (a->text() == texts_.WindowText(u"TListfilesForm", u"Dateiumbenennen1")) rename = a;
+  }
+  ASSERT_NE(rename, nullptr);
+  for (const char* answer : {"..", ".x", " .versteckt.SUI", "./f9"}) {
+    SCOPED_TRACE(answer);
+    Select(0, ListFilesModel::kFile, 0, ListFilesModel::kFile);
+    ASSERT_THAT(CheckedNames(), ::testing::ElementsAre("f1.SUI"));
+    ui_.messages.clear();
+    prompts_.AnswerText(QString::fromUtf8(answer));
+    rename->trigger();
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_TRUE(ui_.messages[0].text.contains(u"f1.SUI"));
+    EXPECT_EQ(ui_.messages[0].type, MsgDlgType::Error);
+    EXPECT_EQ(folder_.entryList({"*"}, QDir::Files | QDir::Hidden).size(), 6);
+    EXPECT_TRUE(folder_.exists("f1.SUI"));
+  }
+  // An ordinary name still goes through.
+  Select(0, ListFilesModel::kFile, 0, ListFilesModel::kFile);
+  prompts_.AnswerText(QStringLiteral("Neu"));
+  rename->trigger();
+  EXPECT_TRUE(folder_.exists("Neu.SUI"));
   EXPECT_EQ(form_.Logic().Model().rowCount(), 6);
 }
 

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 #include <QListWidget>
+#include <QTest>
 #include <QTimer>
 
 #include "files_fixture.h"
+#include "platform/gui/folder_tree.h"
 #include "platform/text_catalog.h"
 #include "support/fake_services.h"
+#include "support/inotify_watches.h"
 
 namespace dravik {
 namespace {
@@ -54,6 +57,19 @@ TEST_F(ListSUIFormTest, DeleteAsksAndScansAgain) {
   });
   EXPECT_EQ(form_.ChooseFrom(dir_.path()), folder_.filePath("b.SUI"));
   EXPECT_EQ(DataDir, dir_.path());
+}
+
+TEST_F(ListSUIFormTest, WatchesTheFolderOnlyWhileOpen) {
+  bool watched_while_open = false;
+  QTimer::singleShot(0, &form_, [&] {
+    watched_while_open = QTest::qWaitFor([&] { return testing::Watched(dir_.path()); });
+    EXPECT_EQ(form_.Tree()->SelectedFolder(), dir_.path());
+    form_.reject();
+  });
+  form_.ChooseFrom(dir_.path());
+  EXPECT_TRUE(watched_while_open);
+  EXPECT_FALSE(testing::Watched(dir_.path()));
+  EXPECT_EQ(form_.Tree()->Folders(), nullptr);
 }
 
 }  // namespace

@@ -114,5 +114,21 @@ TEST_F(ListSUILogicTest, InfoTipShowsTheKeyValues) {
   EXPECT_EQ(scan.items[0].tip, tip);
 }
 
+TEST_F(ListSUILogicTest, TheFirstPictureOfAScanLooksLikeEveryLaterOne) {
+  const std::pair<float, float> curves[] = {{0.6f, 0.1f}, {21, 5},  {37.2f, 8.3f},
+                                            {650, 0.4f},  {45, 12}, {3, 30}};
+  for (const auto& [voc, isc] : curves) {
+    SCOPED_TRACE(::testing::Message() << voc << " V, " << isc << " A");
+    QTemporaryDir dir;
+    for (const char* name : {"1.SUI", "2.SUI", "3.SUI"})
+      WriteSui(QDir(dir.path()), name, {.voc = voc, .isc = isc});
+    TListSUILogic fresh{ui_};
+    const auto scan = fresh.ScanFolder(dir.path());
+    ASSERT_EQ(scan.items.size(), 3u);
+    EXPECT_EQ(scan.items[0].picture, scan.items[1].picture);
+    EXPECT_EQ(scan.items[1].picture, scan.items[2].picture);
+  }
+}
+
 }  // namespace
 }  // namespace dravik

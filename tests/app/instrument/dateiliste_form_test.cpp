@@ -79,10 +79,11 @@ TEST_F(DateilisteFormTest, TheFolderIsDataDirOrTheDocumentsFolder) {
 TEST_F(DateilisteFormTest, ANewFolderNeedsAName) {
   // The tree lists the folder in the background; a listing that arrives after the new folder
   // was made would take the selection back to its parent.
+  form.show();
+  // The tree has folders only while it is shown; the listing arrives later through the loop.
   auto* folders = form.findChild<QFileSystemModel*>();
   ASSERT_NE(folders, nullptr);
   QSignalSpy loaded(folders, &QFileSystemModel::directoryLoaded);
-  form.show();
   const auto listed = [&] {
     return std::any_of(loaded.cbegin(), loaded.cend(), [&](const QList<QVariant>& args) {
       return QDir(args.at(0).toString()) == QDir(dir.path());

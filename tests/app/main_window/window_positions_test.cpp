@@ -1,0 +1,80 @@
+// The windows the main window opens beside itself open over it and wholly on the screen.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/dialogs/help_window.h"
+#include "app/dialogs/mess_daten_liste_form.h"
+#include "app/files/list_files_form.h"
+#include "app/main_window/main_commands.h"
+#include "app/main_window/main_form.h"
+#include "app/main_window/plugged_windows.h"
+#include "masterdata/data_module.h"
+#include "measurement/defines.h"
+#include "platform/gui/balloon_box.h"
+#include "platform/gui/gui_main_window_services.h"
+#include "support/main_form_folders.h"
+#include "support/scripted_prompts.h"
+
+namespace dravik {
+namespace {
+
+const QString kSample = QStringLiteral(DRAVIK_SOURCE_DIR "/resources/samples/Beispiel.SUI");
+
+TEST(WindowPositions, BrowserPointListAndHelpOpenOverTheMainWindow) {
+  QStandardPaths::setTestModeEnabled(true);
+  QTemporaryDir dir;
+  DataDir = dir.path();
+  ExportDir.clear();
+  testing::ScriptedPrompts prompts;
+  MainFormOptions options;
+  options.program_path = dir.filePath(QStringLiteral("bin/Dravik"));
+  options.locations.executable = options.program_path;
+  testing::UseFoldersBelow(options, dir.path(), prompts);
+  options.arguments = {kSample};
+  ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("config/Quellhaus/Dravik"))));
+
+  TMainForm form(options);
+  TDM1 dm(form.Services());
+  form.SetDataModule(&dm);
+  PluggedWindows windows(form, dm, [](const QUrl&) { return true; });
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form.ParamFirstTime; }));
+  const QRect area = form.screen()->availableGeometry();
+  // Near the bottom right, so that a window centred over it would leave the screen.
+  form.resize(500, 400);
+  form.move(area.bottomRight() - QPoint(520, 420));
+  QCoreApplication::processEvents();
+
+  form.CommandById(QStringLiteral("ffnen2"))->trigger();
+  form.Commands().Messdatenanzeigen1Click();
+  form.Commands().Inhalt2Click();
+  const std::pair<const char*, QWidget*> opened[] = {
+      {"browser", form.findChild<TListfilesForm*>()},
+      {"point list", form.Commands().MessDatenListeForm()},
+      {"help", form.Commands().Help()},
+  };
+  for (const auto& [what, window] : opened) {
+    SCOPED_TRACE(what);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    const QRect frame = window->frameGeometry();
+    EXPECT_TRUE(area.contains(frame))
+        << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+    EXPECT_TRUE(frame.intersects(form.frameGeometry()));
+    EXPECT_NE(frame.topLeft(), area.topLeft());
+    window->hide();
+  }
+  EXPECT_TRUE(form.close());
+}
+
+}  // namespace
+}  // namespace dravik
