@@ -28,7 +28,6 @@ namespace dravik {
 
 namespace {
 
-constexpr int kFileNameCapacity = 255;
 constexpr int kRemarkCapacity = 255;
 
 QString FolderOf(const QString& file) {
@@ -207,7 +206,7 @@ void FileCommands::DatenExport() {
   // Without a name the export folder stays where it was.
   const QString name = export_holder_->ExportFileName;
   if (name > QStringLiteral(" ")) {
-    s.CurrentExportFileName = name.left(kFileNameCapacity);
+    s.CurrentExportFileName = name;
     ExportDir = FolderOf(name);
   }
 }
@@ -225,7 +224,7 @@ void FileCommands::ExportFiles(const QStringList& files) {
   // The next export starts where this one wrote; without a name the folder stays.
   const QString name = export_holder_->ExportFileName;
   if (name > QStringLiteral(" ")) {
-    form_.State().CurrentExportFileName = name.left(kFileNameCapacity);
+    form_.State().CurrentExportFileName = name;
     ExportDir = FolderOf(name);
   }
   form_.WriteSettings();
