@@ -7,6 +7,7 @@
 
 #include "app/reports/diagram_picture.h"
 #include "app/reports/measurement_report_values.h"
+#include "measurement/defines.h"
 #include "measurement/measurement_state.h"
 #include "platform/main_window_services.h"
 #include "platform/report/page_printer.h"
@@ -38,7 +39,8 @@ QString ExistingFileIgnoringCase(const QString& path) {
 }
 
 QString ReportPdfName(const QString& file) {
-  if (file.isEmpty()) return {};
+  // Without a file the data folder is proposed, with no name.
+  if (file.isEmpty()) return DataDir.isEmpty() ? QString() : DataDir + u'/';
   const QFileInfo info(file);
   return info.absolutePath() + u'/' + info.completeBaseName() + QStringLiteral(".pdf");
 }

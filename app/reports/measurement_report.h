@@ -53,7 +53,7 @@ class MeasurementReport {
 QString ExistingFileIgnoringCase(const QString& path);
 
 // The PDF proposed for a report of the measurement file `file`: its folder and name with ".pdf";
-// empty without a file.
+// without a file the data folder and no name.
 QString ReportPdfName(const QString& file);
 
 // Shows `document` in the report preview as the context says (modal by default).

@@ -247,8 +247,11 @@ bool ReportPreview::ExportPdfClick() {
   FilePrompt prompt;
   prompt.kind = FilePrompt::Kind::Save;
   prompt.caption = Text("PdfCaption");
-  prompt.directory = QFileInfo(export_name_).absolutePath();
-  prompt.file_name = export_name_.isEmpty() ? QString() : QFileInfo(export_name_).fileName();
+  // No proposal leaves the dialog its own folder, never the program's working folder.
+  if (!export_name_.isEmpty()) {
+    prompt.directory = QFileInfo(export_name_).absolutePath();
+    prompt.file_name = QFileInfo(export_name_).fileName();
+  }
   prompt.filter = Text("PdfFilter") + QStringLiteral(" (*.pdf)");
   prompt.default_suffix = QStringLiteral("pdf");
   const QStringList chosen = prompts_.AskFiles(prompt);

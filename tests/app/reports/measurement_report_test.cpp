@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include "app/main_window/main_diagram.h"
+#include "measurement/defines.h"
 #include "measurement/measurement_state.h"
 #include "measurement/util.h"
 #include "platform/report/report_output.h"
@@ -353,6 +354,16 @@ TEST_F(MeasurementReportTest, ABrokenUserLayoutIsReportedAndShowsNoPreview) {
   EXPECT_TRUE(text.startsWith("Kann Protokoll nicht erzeugen!\n")) << text.toStdString();
   EXPECT_TRUE(text.contains(path + ":3: unknown element <circle>")) << text.toStdString();
   EXPECT_EQ(texts_.messages[0].type, MsgDlgType::Error);
+}
+
+TEST(ReportPdfName, ProposesTheMeasurementsNameOrTheDataFolder) {
+  const QString kept = DataDir;
+  DataDir = QStringLiteral("/data/messungen");
+  EXPECT_EQ(ReportPdfName(QStringLiteral("/m/Dach Nord.SUI")), "/m/Dach Nord.pdf");
+  EXPECT_EQ(ReportPdfName(QString()), "/data/messungen/");
+  DataDir.clear();
+  EXPECT_EQ(ReportPdfName(QString()), QString());
+  DataDir = kept;
 }
 
 }  // namespace

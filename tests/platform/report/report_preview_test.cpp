@@ -79,6 +79,13 @@ TEST_F(ReportPreviewTest, PdfExportAsksForTheFileAndReportsAFailure) {
 
   prompts_.AnswerFiles({});  // cancelled
   EXPECT_FALSE(preview.ExportPdfClick());
+  // Nothing to propose: neither a name nor the working folder.
+  preview.SetExportName(QString());
+  prompts_.AnswerFiles({});
+  EXPECT_FALSE(preview.ExportPdfClick());
+  ASSERT_EQ(prompts_.file_prompts.size(), 3u);
+  EXPECT_TRUE(prompts_.file_prompts[2].directory.isEmpty());
+  EXPECT_TRUE(prompts_.file_prompts[2].file_name.isEmpty());
   prompts_.AnswerFiles({dir_.filePath("missing/out.pdf")});
   EXPECT_FALSE(preview.ExportPdfClick());
   ASSERT_EQ(services_.messages.size(), 1u);
