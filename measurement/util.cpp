@@ -184,6 +184,11 @@ DefaultFolder MakeDefaultDataFolder(const QString& documents, const QString& hom
   return {home, false};
 }
 
+QString DocumentsOrHomeFolder() {
+  const QString documents = SpecialFolderPath(kFolderDocuments);
+  return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
 void WaitWithMessages(Clock& clock, unsigned ms) {
   if (clock.Terminating()) return;
   const std::int64_t start = clock.NowMs();

@@ -56,6 +56,8 @@ struct DefaultFolder {
   bool created = false;
 };
 DefaultFolder MakeDefaultDataFolder(const QString& documents, const QString& home);
+// The system's documents folder, or the home folder while there is none; nothing is made.
+QString DocumentsOrHomeFolder();
 
 // Waits at least `ms` milliseconds in steps of 10 ms, processing pending events after every
 // step (so at least one step, even for 0 ms); returns early once the application terminates.

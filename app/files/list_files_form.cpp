@@ -8,13 +8,13 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
-#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTableView>
 #include <QToolBar>
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "measurement/util.h"
 #include "platform/gui/folder_tree.h"
 #include "platform/gui/window_placement.h"
 #include "platform/text_catalog.h"
@@ -178,7 +178,7 @@ QString TListfilesForm::TreeFolder() const {
 void TListfilesForm::ShowOn(const QString& data_dir) {
   QString folder = data_dir;
   if (folder.isEmpty() || !QDir(folder).exists()) {
-    folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    folder = DocumentsOrHomeFolder();
   }
   tree_->setEnabled(true);
   tree_->SelectFolder(folder);

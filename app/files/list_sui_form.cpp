@@ -11,12 +11,12 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QSplitter>
-#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTreeView>
 #include <QVBoxLayout>
 
 #include "measurement/defines.h"
+#include "measurement/util.h"
 #include "platform/gui/folder_tree.h"
 #include "platform/text_catalog.h"
 
@@ -95,7 +95,7 @@ QString TListSUIForm::Folder() const {
 QString TListSUIForm::ChooseFrom(const QString& data_dir) {
   folder_to_show_ = data_dir;
   if (folder_to_show_.isEmpty() || !QDir(folder_to_show_).exists()) {
-    folder_to_show_ = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    folder_to_show_ = DocumentsOrHomeFolder();
   }
   SelectedFile.clear();
   tree_->setEnabled(true);

@@ -13,7 +13,6 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QTreeView>
@@ -29,10 +28,6 @@ namespace dravik {
 
 namespace {
 constexpr int kTargetLabelLength = 40;
-
-QString DocumentsFolder() {
-  return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-}
 }  // namespace
 
 TDateilisteForm::TDateilisteForm(FileListLogic& logic, MainWindowServices& services,
@@ -317,8 +312,11 @@ void TDateilisteForm::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   logic_.AbortOp = false;
   ListBox1Click();
-  // An empty or missing folder starts at the documents folder.
-  if (DataDir.isEmpty() || !QFileInfo(DataDir).isDir()) DataDir = DocumentsFolder();
+  // An empty or missing folder starts at the documents folder, made when a new account has
+  // none, so that fetched measurements have a place to go.
+  if (DataDir.isEmpty() || !QFileInfo(DataDir).isDir()) {
+    DataDir = MakeDefaultDataFolder(SpecialFolderPath(kFolderDocuments), QDir::homePath()).path;
+  }
   history_.clear();
   SelectFolder(QDir::cleanPath(DataDir));
 }

@@ -7,7 +7,6 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -19,6 +18,7 @@
 #include "measurement/firmware_gates.h"
 #include "measurement/measurement_state.h"
 #include "measurement/trans_form.h"
+#include "measurement/util.h"
 #include "platform/comm_port_driver.h"
 #include "platform/prompt_service.h"
 
@@ -56,9 +56,6 @@ Path PathOf(QTreeWidgetItem* item) {
   return path;
 }
 
-QString DocumentsFolder() {
-  return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-}
 }  // namespace
 
 TEditMissionsForm::TEditMissionsForm(MeasurementState& state, TTransForm& link,
@@ -364,7 +361,7 @@ void TEditMissionsForm::SavePlanBtnClick() {
   FilePrompt prompt;
   prompt.kind = FilePrompt::Kind::Save;
   prompt.caption = Text("SaveDialog1");
-  prompt.directory = DocumentsFolder();
+  prompt.directory = DocumentsOrHomeFolder();
   prompt.filter = Text("PlanFilter") + QStringLiteral(" (*.pln)");
   prompt.default_suffix = QStringLiteral("pln");
   const QStringList files = prompts_.AskFiles(prompt);
@@ -378,7 +375,7 @@ void TEditMissionsForm::LoadPlanBtnClick() {
   FilePrompt prompt;
   prompt.kind = FilePrompt::Kind::Open;
   prompt.caption = Text("OpenDialog1");
-  prompt.directory = DocumentsFolder();
+  prompt.directory = DocumentsOrHomeFolder();
   prompt.filter = Text("PlanFilter") + QStringLiteral(" (*.pln)");
   prompt.default_suffix = QStringLiteral("pln");
   const QStringList files = prompts_.AskFiles(prompt);

@@ -9,6 +9,8 @@
 #include <QCheckBox>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QLabel>
 #include <QListWidget>
@@ -19,6 +21,7 @@
 
 #include "app/instrument/file_list_logic.h"
 #include "link/link_fixture.h"
+#include "support/environment_value.h"
 
 namespace dravik::testing {
 namespace {
@@ -71,9 +74,19 @@ TEST_F(DateilisteFormTest, TheFolderIsDataDirOrTheDocumentsFolder) {
   form.show();
   EXPECT_EQ(QDir(form.SelectedFolder()), QDir(dir.path()));
   form.hide();
+
+  // A missing folder on a new account: the documents folder is made for the fetched files.
+  const QString home = dir.filePath(QStringLiteral("home"));
+  ASSERT_TRUE(QDir().mkpath(home));
+  const QByteArray home_bytes = QFile::encodeName(home);
+  EnvironmentValue home_env("HOME", &home_bytes);
+  EnvironmentValue xdg_env("XDG_CONFIG_HOME", nullptr);  // no user-dirs file names the folder
   DataDir = dir.path() + QStringLiteral("/missing");
   form.show();
-  EXPECT_NE(QDir(form.SelectedFolder()), QDir(DataDir));
+  const QString documents = home + QStringLiteral("/Documents");
+  EXPECT_TRUE(QFileInfo(documents).isDir());
+  EXPECT_EQ(DataDir, documents);
+  EXPECT_EQ(QDir(form.SelectedFolder()), QDir(documents));
 }
 
 TEST_F(DateilisteFormTest, ANewFolderNeedsAName) {

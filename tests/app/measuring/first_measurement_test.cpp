@@ -18,6 +18,7 @@
 #include "platform/gui/balloon_box.h"
 #include "platform/gui/gui_main_window_services.h"
 #include "platform/gui/status_bar.h"
+#include "support/environment_value.h"
 #include "support/fake_services.h"
 #include "support/main_form_folders.h"
 #include "support/scripted_prompts.h"
@@ -26,31 +27,6 @@
 
 namespace dravik::testing {
 namespace {
-
-// Sets an environment variable (or removes it) for the length of a test.
-class EnvironmentValue {
- public:
-  EnvironmentValue(const char* name, const QByteArray* value)
-      : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {
-    if (value != nullptr) {
-      qputenv(name, *value);
-    } else {
-      qunsetenv(name);
-    }
-  }
-  ~EnvironmentValue() {
-    if (had_) {
-      qputenv(name_, old_);
-    } else {
-      qunsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  bool had_;
-  QByteArray old_;
-};
 
 TEST(FirstMeasurement, ANewAccountWithoutDocumentsFolderKeepsItsFirstMeasurement) {
   QTemporaryDir dir;
