@@ -21,6 +21,7 @@ namespace dravik {
 PluggedWindows::PluggedWindows(TMainForm& form, TDM1& dm,
                                std::function<bool(const QUrl&)> open_url) {
   customer_choosers_ = std::make_unique<CustomerChoosers>(dm, form.Services(), &form);
+  form.Seams.customer_choosers = customer_choosers_.get();
   form.Seams.edit_customer_database = [choosers = customer_choosers_.get()] {
     return choosers->ChooseCustomer().has_value();
   };

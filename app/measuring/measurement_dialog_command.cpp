@@ -48,6 +48,7 @@ std::function<void()> MeasurementDialogCommand(TMainForm& form) {
       deps.prompts = &form.Prompts();
       deps.texts = &form.Texts();
       deps.dm = form.DataModule();
+      deps.choosers = form.Seams.customer_choosers;
       dialog = new TDauerMessungDlg(std::move(deps), &form);
     }
     dialog->ShowModal();
