@@ -28,6 +28,11 @@ struct WindowSeams {
   // The customer, plant and part choosers every window shares, so that each opens where the
   // last choice was made; none without a customer database.
   CustomerChoosers* customer_choosers = nullptr;
+  // At the first showing, once every seam is plugged in: binds the commands whose windows
+  // depend on the seams.
+  std::function<void()> at_first_showing;
+  // The main window closes: so do the windows that stay open beside it (help, point list).
+  std::function<void()> close_side_windows;
 };
 
 }  // namespace dravik
