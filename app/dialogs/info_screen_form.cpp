@@ -9,8 +9,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "app/dialogs/dialog_commands.h"
 #include "app/dialogs/dialog_environment.h"
-#include "app/main_window/main_form.h"
 #include "measurement/util.h"
 #include "platform/text_catalog.h"
 #include "platform/web_addresses.h"
@@ -151,8 +151,8 @@ bool TInfoScreenForm::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-void TMainForm::Info2Click() {
-  TInfoScreenForm box(*texts_, this);
+void Info2Click(const TextCatalog& texts, QWidget* parent) {
+  TInfoScreenForm box(texts, parent);
   RunModal(box);
 }
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 
+#include "app/dialogs/dialog_commands.h"
 #include "app/dialogs/dialog_environment.h"
 #include "app/dialogs/find_kyvo_form.h"
 #include "app/dialogs/options_dlg.h"
@@ -34,62 +35,67 @@ std::optional<QString> SearchPorts(TMainForm& form, const QList<SerialPortEntry>
 
 }  // namespace
 
-void TMainForm::Optionen1Click() {
+void Optionen1Click(TMainForm& form) {
+  GuiMainWindowServices& services = form.Services();
+  TextCatalog& texts = form.Texts();
+  Settings& settings = form.IniSettings();
+  MeasurementState& state = form.State();
+  TCommPortDriver& comm = form.Comm1();
   // The dialog probes and searches the ports: no other instrument traffic meanwhile.
   InstrumentGuard guard(u"Optionen1");
   if (!guard) {
-    services_->MessageDlg(InstrumentGuard::BusyText(*services_), MsgDlgType::Warning, mbOK);
+    services.MessageDlg(InstrumentGuard::BusyText(services), MsgDlgType::Warning, mbOK);
     return;
   }
-  comm_->Disconnect();
+  comm.Disconnect();
 
   OptionsDialogContext context;
-  context.texts = texts_.get();
-  context.prompts = prompts_;
+  context.texts = &texts;
+  context.prompts = &form.Prompts();
   context.list_ports = Dialogs().list_ports;
   context.port_exists = Dialogs().port_exists;
-  context.search = [this](const QList<SerialPortEntry>& ports) {
-    return SearchPorts(*this, ports);
+  context.search = [&form](const QList<SerialPortEntry>& ports) {
+    return SearchPorts(form, ports);
   };
-  context.default_logo = settings_.DefaultReportLogo();
-  context.default_company = texts_->GetTextOrDefault(u"EigenFirma");
-  const OptionsValues current{ComPortName,          DataDir,
-                              settings_.Language,   state_.TemperaturOffs,
-                              settings_.ReportLogo, settings_.ReportFirma};
+  context.default_logo = settings.DefaultReportLogo();
+  context.default_company = texts.GetTextOrDefault(u"EigenFirma");
+  const OptionsValues current{ComPortName,         DataDir,
+                              settings.Language,   state.TemperaturOffs,
+                              settings.ReportLogo, settings.ReportFirma};
   OptionsValues chosen;
   {
-    TOptionsDlg dialog(std::move(context), current, this);
+    TOptionsDlg dialog(std::move(context), current, &form);
     RunModal(dialog);
     chosen = dialog.Values();  // after cancel the values handed in
   }
   ComPortName = chosen.port;
   DataDir = chosen.data_dir;
-  state_.TemperaturOffs = chosen.temperature_offset;
-  settings_.ReportLogo = chosen.logo;
-  settings_.ReportFirma = chosen.company;
-  if (chosen.language != settings_.Language) {
-    settings_.Language = chosen.language;
-    SwitchLanguage(*texts_, chosen.language);
+  state.TemperaturOffs = chosen.temperature_offset;
+  settings.ReportLogo = chosen.logo;
+  settings.ReportFirma = chosen.company;
+  if (chosen.language != settings.Language) {
+    settings.Language = chosen.language;
+    SwitchLanguage(texts, chosen.language);
   }
 
   // The instrument must not be reset by the port opening.
-  comm_->SetRaiseDtr(false);
-  comm_->SetPortName(ComPortName);
-  if (!comm_->Connect()) {
-    services_->MessageDlg(texts_->GetTextOrDefault(u"CannotOpenPort") + QStringLiteral(": ") +
-                              ReducedPortName(ComPortName),
-                          MsgDlgType::Error, mbOK);
+  comm.SetRaiseDtr(false);
+  comm.SetPortName(ComPortName);
+  if (!comm.Connect()) {
+    services.MessageDlg(texts.GetTextOrDefault(u"CannotOpenPort") + QStringLiteral(": ") +
+                            ReducedPortName(ComPortName),
+                        MsgDlgType::Error, mbOK);
   }
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-  QGuiApplication::setApplicationDisplayName(windowTitle());
+  QGuiApplication::setApplicationDisplayName(form.windowTitle());
 
-  WriteSettings();
-  if (state_.DataIsAssigned) state_.Berechne(false);
-  InitDatenDisplay();
-  DrawCanvas();
-  SetDisplay();
-  comm_->Disconnect();
-  services_->DispConnectState();
+  form.WriteSettings();
+  if (state.DataIsAssigned) state.Berechne(false);
+  form.InitDatenDisplay();
+  form.DrawCanvas();
+  form.SetDisplay();
+  comm.Disconnect();
+  services.DispConnectState();
 }
 
 }  // namespace dravik

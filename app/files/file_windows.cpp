@@ -56,17 +56,12 @@ FileWindows::FileWindows(TMainForm& form, FileWindowHooks hooks)
     return Gallery()->ChooseFrom(data_dir);
   };
   WireHeaderEditors();
-  // The chooser windows show the data module's tables, which close before the main window goes.
-  connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { choosers_.reset(); });
 }
 
 FileWindows::~FileWindows() = default;
 
 CustomerChoosers* FileWindows::Choosers() {
-  TDM1* dm = form_.DataModule();
-  if (!dm) return nullptr;
-  if (!choosers_) choosers_ = std::make_unique<CustomerChoosers>(*dm, form_.Services(), &form_);
-  return choosers_.get();
+  return form_.DataModule() ? form_.Seams.customer_choosers : nullptr;
 }
 
 TListfilesForm* FileWindows::Browser() {
@@ -88,7 +83,7 @@ TListfilesForm* FileWindows::Browser() {
     TMultiDiagForm diagram(form_.Services(), form_.Texts(), paths, browser_);
     diagram.exec();
   };
-  if (form_.DataModule()) {
+  if (form_.DataModule() && Choosers()) {
     h.choose_customer = [this]() -> std::optional<QString> {
       CustomerChoosers* c = Choosers();
       const std::optional<CustomerRow> row = c ? c->ChooseCustomer() : std::nullopt;
@@ -235,7 +230,7 @@ bool FileWindows::eventFilter(QObject* watched, QEvent* event) {
   } else if (watched == form_.Lbl_ModulTxt || watched == form_.Lbl_Modul ||
              watched == form_.Lbl_HerstTxt || watched == form_.Lbl_Herst) {
     ChooseModule();
-  } else if ((customer || plant || part) && dm) {
+  } else if ((customer || plant || part) && dm && Choosers()) {
     CustomerChoosers* choosers = Choosers();
     if (!choosers) return true;
     HeaderEditContext ctx = Context();

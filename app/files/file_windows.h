@@ -62,7 +62,6 @@ class FileWindows : public QObject {
   FileWindowHooks hooks_;
   QPointer<TListfilesForm> browser_;
   QPointer<TListSUIForm> gallery_;
-  std::unique_ptr<CustomerChoosers> choosers_;
   QLabel* customer_caption_ = nullptr;
   QLabel* plant_caption_ = nullptr;
   QLabel* part_caption_ = nullptr;

@@ -28,11 +28,8 @@ namespace {
 class InstrumentMenu : public QObject {
  public:
   explicit InstrumentMenu(TMainForm& form) : QObject(&form), form_(form) {
-    // The customer windows show the data module's tables, which end before the main window.
-    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
-      delete missions_;
-      choosers_.reset();
-    });
+    // The mission editor uses the shared customer windows, which end before the main window.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { delete missions_; });
   }
 
   static InstrumentMenu& Of(TMainForm& form) {
@@ -127,11 +124,9 @@ class InstrumentMenu : public QObject {
   void EditMissions() {
     if (!missions_) {
       TDM1* dm = form_.DataModule();
-      if (dm != nullptr && !choosers_) {
-        choosers_ = std::make_unique<CustomerChoosers>(*dm, form_.Services(), &form_);
-      }
+      CustomerChoosers* choosers = dm != nullptr ? form_.Seams.customer_choosers : nullptr;
       missions_ = new TEditMissionsForm(
-          form_.State(), *form_.TransForm(), form_.Comm1(), form_.Prompts(), dm, choosers_.get(),
+          form_.State(), *form_.TransForm(), form_.Comm1(), form_.Prompts(), dm, choosers,
           [this] { ShowCustomerDatabase(); }, &form_);
     }
     missions_->exec();
@@ -141,8 +136,8 @@ class InstrumentMenu : public QObject {
   void ShowCustomerDatabase() {
     if (form_.Seams.edit_customer_database) {
       form_.Seams.edit_customer_database();
-    } else if (choosers_) {
-      if (TAdressDBForm* customers = choosers_->AdressDBForm()) customers->exec();
+    } else if (CustomerChoosers* choosers = form_.Seams.customer_choosers) {
+      if (TAdressDBForm* customers = choosers->AdressDBForm()) customers->exec();
     }
   }
 
@@ -157,7 +152,6 @@ class InstrumentMenu : public QObject {
   QPointer<TEditKYVOModulesForm> modules_;
   QPointer<SensorListForm> sensors_;
   QPointer<SensorListForm> sensors2_;
-  std::unique_ptr<CustomerChoosers> choosers_;
   QPointer<TEditMissionsForm> missions_;
 };
 

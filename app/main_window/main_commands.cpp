@@ -15,12 +15,8 @@
 #include <QTextEdit>
 #include <QToolBar>
 
-#include "app/dialogs/get_param_form.h"
-#include "app/dialogs/help_window.h"
-#include "app/dialogs/mess_daten_liste_form.h"
 #include "app/main_window/main_form.h"
 #include "app/main_window/result_grid_view.h"
-#include "app/reports/report_commands.h"
 #include "masterdata/wait_form.h"
 #include "platform/gui/balloon_box.h"
 #include "platform/gui/gui_main_window_services.h"
@@ -60,22 +56,14 @@ bool Handled(const QAction* action) {
 
 }  // namespace
 
-MainCommands::MainCommands(TMainForm& form)
-    : form_(form), report_printer_(std::make_unique<SystemPagePrinter>()) {
-  Bind(QStringLiteral("Druckereinrichtung2"), [this] { Druckereinrichtung2Click(); });
+MainCommands::MainCommands(TMainForm& form) : form_(form) {
   Bind(QStringLiteral("Speichernals1"), [this] { Speichernals1Click(); });
   Bind(QStringLiteral("Ausschneiden1"), [this] { Ausschneiden1Click(); });
   Bind(QStringLiteral("Kopieren1"), [this] { Kopieren1Click(); });
   Bind(QStringLiteral("Einfgen1"), [this] { Einfgen1Click(); });
   Bind(QStringLiteral("MessungaufKYVOstarten1"), [this] { MessBtnClick(); });
-  Bind(QStringLiteral("Inhalt2"), [this] { Inhalt2Click(); });
-  Bind(QStringLiteral("Suchen3"), [this] { Suchen3Click(); });
   Bind(QStringLiteral("DateiverknpfungfrSUIregistrieren1"),
        [this] { DateiverknpfungfrSUIregistrieren1Click(); });
-  Bind(QStringLiteral("SerieninnenwiderstandRsberechnen1"),
-       [this] { SerieninnenwiderstandRsberechnen1Click(); });
-  Bind(QStringLiteral("ToolButton3"), [this] { SerieninnenwiderstandRsberechnen1Click(); });
-  Bind(QStringLiteral("Messdatenlisteanzeigen1"), [this] { Messdatenanzeigen1Click(); });
   QAction* add_to_database = Bind(QStringLiteral("ModulZurDatenbank1"),
                                   [this] { DiesesModulzurDatenbankhinzufgen1Click(); });
   // These wait for the windows plugged in before the first showing.
@@ -125,21 +113,6 @@ MainCommands::~MainCommands() {
   qApp->removeEventFilter(this);
 }
 
-HelpWindow* MainCommands::Help() const {
-  return help_;
-}
-TGetParamForm* MainCommands::GetParamForm() const {
-  return get_param_;
-}
-TMessDatenListeForm* MainCommands::MessDatenListeForm() const {
-  return point_list_;
-}
-
-void MainCommands::SetReportPrinter(std::unique_ptr<PagePrinter> printer) {
-  report_printer_ = std::move(printer);
-  form_.Reports().Context().printer = report_printer_.get();
-}
-
 QAction* MainCommands::Bind(const QString& id, std::function<void()> handler) {
   auto* action = qobject_cast<QAction*>(form_.CaptionedObject(id));
   if (action == nullptr) return nullptr;
@@ -161,8 +134,7 @@ void MainCommands::FormShow() {
 }
 
 void MainCommands::FormClose() {
-  if (help_) help_->close();
-  if (point_list_) point_list_->close();
+  if (form_.Seams.close_side_windows) form_.Seams.close_side_windows();
 }
 
 // ---- Menus ----------------------------------------------------------------------------------
@@ -242,28 +214,6 @@ void MainCommands::Speichernals1Click() {
   if (SaveBtnClick) SaveBtnClick();
 }
 
-void MainCommands::Druckereinrichtung2Click() {
-  GuiMainWindowServices& ui = form_.Services();
-  if (!report_printer_->HasPrinter()) {
-    ui.MessageDlg(ui.GetTextOrDefault(u"NoPrinter"), MsgDlgType::Error, mbOK);
-    return;
-  }
-  report_printer_->Setup(&form_);
-}
-
-void MainCommands::SerieninnenwiderstandRsberechnen1Click() {
-  if (!get_param_)
-    get_param_ = new TGetParamForm(form_.Services(), form_.Seams.choose_module, &form_);
-  get_param_->Logic().TakeMeasurement(form_.State());
-  get_param_->ShowLogic();
-  get_param_->exec();
-}
-
-void MainCommands::Messdatenanzeigen1Click() {
-  if (!point_list_) point_list_ = new TMessDatenListeForm(form_.Services(), &form_);
-  point_list_->Fill(form_.State().MessDaten02);
-}
-
 void MainCommands::DiesesModulzurDatenbankhinzufgen1Click() {
   form_.Services().MessageDlg(QStringLiteral("Function not yet available!"), MsgDlgType::Error,
                               mbOK);
@@ -283,19 +233,6 @@ QString MainCommands::HelpSectionOf(QWidget* widget) const {
   if (window == u"GetParamForm" || window == u"MessDatenListeForm")
     return QStringLiteral("calculator");
   return QString();
-}
-
-void MainCommands::ShowHelp(const QString& section) {
-  if (!help_) help_ = new HelpWindow([this] { return form_.Texts().Language(); }, &form_);
-  help_->ShowSection(section);
-}
-
-void MainCommands::Inhalt2Click() {
-  ShowHelp(QString());
-}
-
-void MainCommands::Suchen3Click() {
-  ShowHelp(HelpSectionOf(last_focus_.data()));
 }
 
 // ---- File association -----------------------------------------------------------------------

@@ -18,15 +18,12 @@
 #include <QToolTip>
 #include <utility>
 
-#include "app/files/file_commands.h"
 #include "app/main_window/diagram_rules.h"
 #include "app/main_window/display_labels.h"
 #include "app/main_window/main_commands.h"
 #include "app/main_window/main_diagram.h"
 #include "app/main_window/result_grid.h"
 #include "app/main_window/result_grid_view.h"
-#include "app/measuring/measurement_dialog_command.h"
-#include "app/reports/report_commands.h"
 #include "masterdata/data_module.h"
 #include "measurement/defines.h"
 #include "measurement/trans_form.h"
@@ -128,11 +125,9 @@ TMainForm::TMainForm(MainFormOptions options, QWidget* parent)
       settings_(*services_, options_.locations) {
   comm_ = std::make_unique<TCommPortDriver>(
       options_.transport ? options_.transport() : std::make_unique<QtSerialTransport>());
-  Seams.open_measurement_dialog = MeasurementDialogCommand(*this);
   LoadLanguage();
   BuildUi();
   diagram_ = std::make_unique<MainDiagram>(*sp_XYPlot1->Plot(), state_, *services_);
-  files_ = std::make_unique<FileCommands>(*this);
   commands_ = std::make_unique<MainCommands>(*this);
 
   services_->SetStatusBar(Status1);
@@ -170,9 +165,7 @@ TMainForm::~TMainForm() {
   disconnect(sp_XYPlot1, nullptr, this, nullptr);
   hide();
   state_.SetServices(nullptr);
-  reports_.reset();
   diagram_.reset();
-  files_.reset();
   if (MainForm == this) MainForm = nullptr;
 }
 
@@ -268,7 +261,7 @@ void TMainForm::FormShow() {
   if (NOCHECK500) SetCaption(QStringLiteral("! Dravik - Spezialversion ohne 500W-Begrenzung !"));
 
   state_.DataIsAssigned = false;
-  files_->Bind();  // the seams are plugged in by now
+  if (Seams.at_first_showing) Seams.at_first_showing();  // the seams are plugged in by now
   commands_->FormShow();
   services_->KorrektButtons();
   diagram_->InitSeries();
@@ -522,31 +515,6 @@ bool TMainForm::ConfirmAtCursor(const QString& question, const QPoint& global) {
   prompt.top_right = global;
   ++messages_shown_;
   return prompts_->ShowMessage(prompt) == mrYes;
-}
-
-// ---- Reports and outputs --------------------------------------------------------------------
-
-ReportCommands& TMainForm::Reports() {
-  if (!reports_) {
-    ReportContext c;
-    c.state = &state_;
-    c.diagram = diagram_.get();
-    c.services = services_.get();
-    c.prompts = prompts_;
-    c.remark = [this] { return Memo1->toPlainText(); };
-    c.report_logo = [this] { return settings_.ReportLogo; };
-    c.report_firma = [this] { return settings_.ReportFirma; };
-    c.data_folder =
-        QDir::cleanPath(options_.locations.common_data_dir + AppDataSubPath) + QLatin1Char('/');
-    c.window = this;
-    c.printer = &commands_->ReportPrinter1();  // the printer set-up's choice
-    reports_ = std::make_unique<ReportCommands>(std::move(c));
-  }
-  return *reports_;
-}
-
-void TMainForm::ListeDrucken() {
-  Reports().ListeDrucken();
 }
 
 // ---- Diagram --------------------------------------------------------------------------------

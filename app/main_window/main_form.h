@@ -25,14 +25,12 @@ class QToolButton;
 namespace dravik {
 
 class BalloonBox;
-class FileCommands;
 class GuiMainWindowServices;
 class MainCommands;
 class MainDiagram;
 class MainStatusBar;
 struct ModuleLabels;
 class PromptService;
-class ReportCommands;
 class ResultGridView;
 class TCommPortDriver;
 class TDM1;
@@ -91,10 +89,11 @@ class TMainForm : public QMainWindow {
   const MainFormOptions& Options() const { return options_; }
   // The windows of other families that the commands open.
   WindowSeams Seams;
-  // Opening, saving, exporting and the master-data commands (app/files/).
-  FileCommands& Files() { return *files_; }
   // The menu item or tool button of a command, by its caption id; null when there is none.
   QAction* CommandById(const QString& id) const;
+  // Gives the command `id` its handler, called while `context` lives; the command is usable
+  // from then on. False when the window has no such command.
+  bool BindCommand(const QString& id, std::function<void()> handler, QObject* context);
   // The window's own commands (menus, help, file association, calculator, ...).
   MainCommands& Commands() { return *commands_; }
   // The control or command registered under caption id `id`, or null.
@@ -124,10 +123,6 @@ class TMainForm : public QMainWindow {
   void sp_XYPlot1Exit();
   void sp_XYPlot1Enter();
 
-  // ---- Reports and outputs (app/reports/) ----
-  ReportCommands& Reports();
-  void ListeDrucken();
-
   // ---- Measuring ----
   // Opens the measurement dialog (Seams.open_measurement_dialog).
   void Dauermessung1Click();
@@ -149,11 +144,6 @@ class TMainForm : public QMainWindow {
   void RetranslateUi();
   // Writes the settings file; ./run's port for this run only is not saved in it.
   bool WriteSettings();
-
-  // ---- Dialogs (app/dialogs/) ----
-  void Optionen1Click();
-  void Info2Click();
-  void ImInternetnachUpdatessuchen1Click();
 
   bool ParamFirstTime = true;
   int TimerCount = 0;
@@ -267,9 +257,7 @@ class TMainForm : public QMainWindow {
   std::unique_ptr<TCommPortDriver> comm_;
   std::unique_ptr<TTransForm> trans_form_;
   std::unique_ptr<MainDiagram> diagram_;
-  std::unique_ptr<FileCommands> files_;
   std::unique_ptr<MainCommands> commands_;
-  std::unique_ptr<ReportCommands> reports_;
   TDM1* dm_ = nullptr;
   bool shown_ = false;
   bool show_done_ = false;

@@ -22,12 +22,10 @@
 #include <QVBoxLayout>
 #include <utility>
 
-#include "app/instrument/instrument_menu.h"
 #include "app/main_window/diagram_rules.h"
 #include "app/main_window/file_name_label.h"
 #include "app/main_window/main_form.h"
 #include "app/main_window/result_grid_view.h"
-#include "app/reports/report_commands.h"
 #include "measurement/number_format.h"
 #include "platform/gui/balloon_box.h"
 #include "platform/gui/gui_main_window_services.h"
@@ -115,6 +113,15 @@ QAction* TMainForm::CommandById(const QString& id) const {
   return nullptr;
 }
 
+bool TMainForm::BindCommand(const QString& id, std::function<void()> handler, QObject* context) {
+  QAction* action = CommandById(id);
+  if (action == nullptr) return false;
+  connect(action, &QAction::triggered, context, [handler = std::move(handler)] { handler(); });
+  action->setProperty("handled", true);
+  action->setEnabled(true);
+  return true;
+}
+
 QObject* TMainForm::CaptionedObject(const QString& id) const {
   for (const CaptionEntry& entry : captions_) {
     if (entry.id == id) return entry.object.data();
@@ -131,7 +138,8 @@ void TMainForm::BuildUi() {
   Status1 = new MainStatusBar(this);
   setStatusBar(Status1);
   connect(Status1, &MainStatusBar::PanelDoubleClicked, this, [this](int panel) {
-    if (panel == 2) Optionen1Click();
+    if (QAction* options = CommandById(QStringLiteral("Optionen1")); panel == 2 && options)
+      options->trigger();
   });
   AdvSmartMessageBox1 = new BalloonBox(this);
 
@@ -165,7 +173,7 @@ void TMainForm::BuildUi() {
                                                                      {"ToolButton11", "missions"}};
   for (const auto& [id, icon] : instrument_commands) {
     const QString command = QString::fromLatin1(id);
-    QAction* a = Command(ToolBar3, command, InstrumentCommandHandler(*this, command));
+    QAction* a = Command(ToolBar3, command);
     a->setIcon(ToolBarIcon(icon));
     ToolBar3->addAction(a);
   }
@@ -193,7 +201,7 @@ void TMainForm::BuildMenus() {
   file->addAction(Command(file, QStringLiteral("Export1")));
   file->addSeparator();
   file->addAction(Command(file, QStringLiteral("Druckereinrichtung2")));
-  file->addAction(Command(file, QStringLiteral("Drucken1"), [this] { ListeDrucken(); }));
+  file->addAction(Command(file, QStringLiteral("Drucken1")));
   file->addSeparator();
   Beenden2 = Command(file, QStringLiteral("Beenden2"), close_window);
   file->addAction(Beenden2);
@@ -212,8 +220,7 @@ void TMainForm::BuildMenus() {
   kyvo->addSeparator();
   for (const char* id : {"DateienaufKYVOverwalten1", "DatumUhrzeitaufKYVOuebertragen1",
                          "KYVOSensordatenbankbearbeiten1", "Dauermessung1"}) {
-    const QString command = QString::fromLatin1(id);
-    kyvo->addAction(Command(kyvo, command, InstrumentCommandHandler(*this, command)));
+    kyvo->addAction(Command(kyvo, QString::fromLatin1(id)));
   }
 
   QMenu* extras = menu("Extras1");
@@ -221,17 +228,16 @@ void TMainForm::BuildMenus() {
   extras->addAction(Command(extras, QStringLiteral("ModulDatenbankbearbeiten1")));
   extras->addAction(Command(extras, QStringLiteral("SerieninnenwiderstandRsberechnen1")));
   extras->addSeparator();
-  extras->addAction(Command(extras, QStringLiteral("Optionen1"), [this] { Optionen1Click(); }));
+  extras->addAction(Command(extras, QStringLiteral("Optionen1")));
 
   QMenu* help = menu("Hilfe1");
   help->addAction(Command(help, QStringLiteral("Inhalt2")));
   help->addAction(Command(help, QStringLiteral("Suchen3")));
   help->addSeparator();
-  help->addAction(Command(help, QStringLiteral("ImInternetnachUpdatessuchen1"),
-                          [this] { ImInternetnachUpdatessuchen1Click(); }));
+  help->addAction(Command(help, QStringLiteral("ImInternetnachUpdatessuchen1")));
   help->addAction(Command(help, QStringLiteral("DateiverknpfungfrSUIregistrieren1")));
   help->addSeparator();
-  help->addAction(Command(help, QStringLiteral("Info2"), [this] { Info2Click(); }));
+  help->addAction(Command(help, QStringLiteral("Info2")));
 }
 
 void TMainForm::BuildToolBars() {
@@ -247,8 +253,7 @@ void TMainForm::BuildToolBars() {
   Caption(ToolBar1, QStringLiteral("ToolBar1"));
   ToolBar1->setMovable(false);
   ToolBar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-  QAction* kyvo =
-      icon_action(ToolBar1, "ToolButton2", "kyvo", InstrumentCommandHandler(*this, u"ToolButton2"));
+  QAction* kyvo = icon_action(ToolBar1, "ToolButton2", "kyvo");
   if (QToolButton* b = ToolButtonFor(ToolBar1, kyvo)) {
     // Its arrow offers the instrument tool bar's commands (added with that bar).
     b->setPopupMode(QToolButton::MenuButtonPopup);
@@ -257,7 +262,7 @@ void TMainForm::BuildToolBars() {
   icon_action(ToolBar1, "ToolButton3", "rs_calc");
   icon_action(ToolBar1, "ToolButton1", "customers");
   icon_action(ToolBar1, "ToolButton5", "modules");
-  icon_action(ToolBar1, "ToolButton16", "settings", [this] { Optionen1Click(); });
+  icon_action(ToolBar1, "ToolButton16", "settings");
   ToolBar1->addSeparator();
   ToolButton13 = icon_action(ToolBar1, "ToolButton13", "exit", [this] {
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -275,13 +280,12 @@ void TMainForm::BuildToolBars() {
   icon_action(ToolBar2, "BrowseBtn", "browse");
   SaveBtn = icon_action(ToolBar2, "SaveBtn", "save");
   ToolBar2->addSeparator();
-  icon_action(ToolBar2, "ClipBoardBtn", "clipboard",
-              [this] { Reports().InZwischenablage1Click(); });
+  icon_action(ToolBar2, "ClipBoardBtn", "clipboard");
   ToolBar2->addSeparator();
   ExportBtn = icon_action(ToolBar2, "ExportBtn", "export");
   ToolBar2->addSeparator();
-  DruckBtn = icon_action(ToolBar2, "DruckBtn", "report", [this] { ListeDrucken(); });
-  icon_action(ToolBar2, "AnalyseBtn", "analysis", [this] { Reports().AnalyseBtnClick(); });
+  DruckBtn = icon_action(ToolBar2, "DruckBtn", "report");
+  icon_action(ToolBar2, "AnalyseBtn", "analysis");
 }
 
 QWidget* TMainForm::BuildDiagramArea() {
@@ -369,12 +373,10 @@ QWidget* TMainForm::BuildDiagramArea() {
   PopupMenu1->addSeparator();
   PopupMenu1->addAction(Command(PopupMenu1, QStringLiteral("Messdatenlisteanzeigen1")));
   PopupMenu1->addSeparator();
-  PopupMenu1->addAction(Command(PopupMenu1, QStringLiteral("Diagrammdrucken1"),
-                                [this] { Reports().Diagrammdrucken1Click(); }));
-  PopupMenu1->addAction(Command(PopupMenu1, QStringLiteral("DiagramminZwischenablage1"),
-                                [this] { Reports().InZwischenablage1Click(); }));
-  PopupMenu1->addAction(Command(PopupMenu1, QStringLiteral("STCKurveinDateischreiben1"),
-                                [this] { Reports().STCKurveinDateischreiben1Click(); }));
+  for (const char* id :
+       {"Diagrammdrucken1", "DiagramminZwischenablage1", "STCKurveinDateischreiben1"}) {
+    PopupMenu1->addAction(Command(PopupMenu1, QString::fromLatin1(id)));
+  }
   connect(PopupMenu1, &QMenu::aboutToShow, this, &TMainForm::PopupMenu1Popup);
   connect(sp_XYPlot1, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& pos) { PopupMenu1->popup(sp_XYPlot1->mapToGlobal(pos)); });

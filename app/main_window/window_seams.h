@@ -8,6 +8,8 @@
 
 namespace dravik {
 
+class CustomerChoosers;
+
 // The windows that the main window's commands open and that other families of windows
 // provide. Each is plugged in when the main window is made; a command whose window is not
 // plugged in stays disabled.
@@ -23,6 +25,14 @@ struct WindowSeams {
   SingleSetExporter export_single_set;
   // Shows the customer database; true when it closed with OK.
   std::function<bool()> edit_customer_database;
+  // The customer, plant and part choosers every window shares, so that each opens where the
+  // last choice was made; none without a customer database.
+  CustomerChoosers* customer_choosers = nullptr;
+  // At the first showing, once every seam is plugged in: binds the commands whose windows
+  // depend on the seams.
+  std::function<void()> at_first_showing;
+  // The main window closes: so do the windows that stay open beside it (help, point list).
+  std::function<void()> close_side_windows;
 };
 
 }  // namespace dravik

@@ -511,10 +511,10 @@ void TDauerMessungDlg::Lbl_ModsParDblClick() {
 }
 
 bool TDauerMessungDlg::EnsureDirectory() {
-  if (!deps_.dm) return false;
-  if (!choosers_) {
-    choosers_ = std::make_unique<CustomerChoosers>(*deps_.dm, deps_.context.Services(), this);
-    directory_ = CustomerDirectory::Of(*deps_.dm, *choosers_);
+  if (!deps_.dm || !deps_.choosers) return false;
+  if (!directory_made_) {
+    directory_ = CustomerDirectory::Of(*deps_.dm, *deps_.choosers);
+    directory_made_ = true;
   }
   return true;
 }

@@ -36,7 +36,10 @@ struct MeasurementDialogDeps {
   MeasuringContext context;  // its dialog_status is the dialog's own
   PromptService* prompts = nullptr;
   const TextCatalog* texts = nullptr;
-  TDM1* dm = nullptr;  // none: the customer, plant and part labels cannot be edited
+  // Both needed for the customer, plant and part labels to be editable; the choosers are the
+  // program's one set.
+  TDM1* dm = nullptr;
+  CustomerChoosers* choosers = nullptr;
   // The module database as a chooser into the given record (ModuleBtnClick); empty: the
   // module label cannot be edited.
   std::function<bool(QWidget* caller, bool refresh, ModulRecTyp& module)> module_btn_click;
@@ -142,7 +145,7 @@ class TDauerMessungDlg : public QDialog {
   ProjectValues values_;
   ContinuousRun run_;
   std::unique_ptr<LiveDisplay> live_;
-  std::unique_ptr<CustomerChoosers> choosers_;
+  bool directory_made_ = false;
   CustomerDirectory directory_;
   bool single_running_ = false;
   bool close_pending_ = false;

@@ -2,7 +2,6 @@
 
 #include <QToolBar>
 
-#include "app/files/file_commands.h"
 #include "app/main_window/main_form.h"
 #include "app/measuring/dauer_messung_dlg.h"
 #include "measurement/trans_form.h"
@@ -13,8 +12,9 @@
 
 namespace dravik {
 
-std::function<void()> MeasurementDialogCommand(TMainForm& form) {
-  return [&form] {
+std::function<void()> MeasurementDialogCommand(
+    TMainForm& form, std::function<bool(bool refresh, ModulRecTyp& module)> module_btn_click) {
+  return [&form, module_btn_click] {
     form.ToolBar3->hide();
     MeasurementState& s = form.State();
     TCommPortDriver& comm = form.Comm1();
@@ -39,15 +39,16 @@ std::function<void()> MeasurementDialogCommand(TMainForm& form) {
       deps.context.comm = &comm;
       deps.context.export_single_set = form.Seams.export_single_set;
       deps.context.draw_canvas = [&form] { form.DrawCanvas(); };
-      if (form.Seams.choose_module) {
+      if (form.Seams.choose_module && module_btn_click) {
         // The dialog's own module entry: only it is filled, the measurement shown stays.
-        deps.module_btn_click = [&form](QWidget*, bool refresh, ModulRecTyp& module) {
-          return form.Files().ModuleBtnClick(refresh, module);
+        deps.module_btn_click = [module_btn_click](QWidget*, bool refresh, ModulRecTyp& module) {
+          return module_btn_click(refresh, module);
         };
       }
       deps.prompts = &form.Prompts();
       deps.texts = &form.Texts();
       deps.dm = form.DataModule();
+      deps.choosers = form.Seams.customer_choosers;
       dialog = new TDauerMessungDlg(std::move(deps), &form);
     }
     dialog->ShowModal();

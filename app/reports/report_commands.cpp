@@ -12,6 +12,7 @@
 #include "measurement/number_format.h"
 #include "platform/main_window_services.h"
 #include "platform/prompt_service.h"
+#include "platform/report/page_printer.h"
 #include "plot/print_dialog.h"
 
 namespace dravik {
@@ -27,6 +28,20 @@ ReportCommands::ReportCommands(ReportContext context)
 }
 
 ReportCommands::~ReportCommands() = default;
+
+void ReportCommands::SetReportPrinter(std::unique_ptr<PagePrinter> printer) {
+  own_printer_ = std::move(printer);
+  context_.printer = own_printer_.get();
+}
+
+void ReportCommands::Druckereinrichtung2Click() {
+  MainWindowServices& ui = *context_.services;
+  if (context_.printer == nullptr || !context_.printer->HasPrinter()) {
+    ui.MessageDlg(ui.GetTextOrDefault(u"NoPrinter"), MsgDlgType::Error, mbOK);
+    return;
+  }
+  context_.printer->Setup(context_.window);
+}
 
 void ReportCommands::AnalyseBtnClick() {
   MainWindowServices& t = *context_.services;

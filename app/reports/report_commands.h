@@ -9,6 +9,7 @@
 namespace dravik {
 
 class MeasurementReport;
+class PagePrinter;
 class TAnalyseForm;
 
 // The report and output commands of the main window, over what they need of it.
@@ -20,6 +21,12 @@ class ReportCommands {
   // What the commands work with; tests put their printer and preview here.
   ReportContext& Context() { return context_; }
   MeasurementReport& Report() { return *report_; }
+
+  // The printer the reports go to for the run, chosen by the printer set-up ("Drucker-
+  // einrichtung"); it becomes the context's printer.
+  void SetReportPrinter(std::unique_ptr<PagePrinter> printer);
+  PagePrinter* ReportPrinter1() const { return own_printer_.get(); }
+  void Druckereinrichtung2Click();
 
   // "Bericht" and "Drucken": the measurement report.
   void ListeDrucken();
@@ -35,6 +42,7 @@ class ReportCommands {
 
  private:
   ReportContext context_;
+  std::unique_ptr<PagePrinter> own_printer_;
   std::unique_ptr<MeasurementReport> report_;
   std::unique_ptr<TAnalyseForm> analyse_form_;  // created at the first analysis
   ReportLayout analysis_layout_;

@@ -1,4 +1,5 @@
 #include "app/main_window/main_form.h"
+#include "app/main_window/plugged_windows.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +81,7 @@ class MainFormTest : public ::testing::Test {
   }
 
   void TearDown() override {
+    windows_.reset();
     form_.reset();
     dm_.reset();
     NOCHECK500 = false;
@@ -109,11 +111,14 @@ class MainFormTest : public ::testing::Test {
   // The main window as the program creates it, shown and activated for the first time.
   TMainForm& Start(const QStringList& arguments = {}) {
     options_.arguments = arguments;
+    windows_.reset();
     form_.reset();
     dm_.reset();
     form_ = std::make_unique<TMainForm>(options_);
     dm_ = std::make_unique<TDM1>(form_->Services());
     form_->SetDataModule(dm_.get());
+    if (plug_windows_)
+      windows_ = std::make_unique<PluggedWindows>(*form_, *dm_, [](const QUrl&) { return true; });
     form_->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
     QTest::qWait(20);
@@ -125,6 +130,8 @@ class MainFormTest : public ::testing::Test {
   MainFormOptions options_;
   std::unique_ptr<TMainForm> form_;
   std::unique_ptr<TDM1> dm_;
+  std::unique_ptr<PluggedWindows> windows_;
+  bool plug_windows_ = true;  // the program's composition; without it the bare main window
 };
 
 TEST_F(MainFormTest, TheFirstShowingOpensTheFileOfTheCommandLine) {
@@ -363,6 +370,7 @@ TEST_F(MainFormTest, EveryCaptionExistsInEveryLanguage) {
 }
 
 TEST_F(MainFormTest, CommandsWithoutTheirWindowsAreShownDisabled) {
+  plug_windows_ = false;
   TMainForm& form = Start();
   EXPECT_TRUE(form.Beenden2->isEnabled());
   EXPECT_TRUE(form.ToolButton13->isEnabled());
@@ -530,7 +538,7 @@ TEST_F(MainFormTest, ReportAndPrintShowTheMeasurementReport) {
   TMainForm& form = Start({kSample});
   ASSERT_TRUE(form.DruckBtn->isEnabled());
   QStringList pages;
-  form.Reports().Context().show_preview = [&pages](ReportPreview& preview) {
+  windows_->Reports().Context().show_preview = [&pages](ReportPreview& preview) {
     pages << preview.windowTitle();
   };
   form.DruckBtn->trigger();

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/dialogs/dialog_commands.h"
 #include "app/dialogs/dialog_environment.h"
 #include "app/dialogs/update/proxy_dlg.h"
 #include "app/dialogs/update/restart.h"
@@ -201,23 +202,23 @@ void TWebupdateForm::Button2Click() {
   update_->Downloader().SetProxy(proxy_);
 }
 
-void TMainForm::ImInternetnachUpdatessuchen1Click() {
+void ImInternetnachUpdatessuchen1Click(TMainForm& main_form) {
   WebupdateContext context;
-  context.texts = texts_.get();
-  context.prompts = prompts_;
+  context.texts = &main_form.Texts();
+  context.prompts = &main_form.Prompts();
   context.settings.control_url =
       QUrl(QString::fromLatin1(addresses::kUpdateServer) + kUpdateControlPath.toString());
-  context.settings.program_folder = QFileInfo(options_.program_path).absolutePath();
-  context.settings.log_file = settings_.IniFolder() + QStringLiteral("WUPDATE.LOG");
+  context.settings.program_folder = QFileInfo(main_form.Options().program_path).absolutePath();
+  context.settings.log_file = main_form.IniSettings().IniFolder() + QStringLiteral("WUPDATE.LOG");
   context.settings.installed = ParseProgramVersion(GetExeVersion()).value_or(ProgramVersion{});
-  context.confirm_close = [this] { return FormCloseQuery(); };
-  context.close_program = [this] {
-    state_.DataModified = false;  // the user has agreed to close without saving
-    close();
+  context.confirm_close = [&main_form] { return main_form.FormCloseQuery(); };
+  context.close_program = [&main_form] {
+    main_form.State().DataModified = false;  // the user has agreed to close without saving
+    main_form.close();
   };
-  const QString program = options_.program_path;
+  const QString program = main_form.Options().program_path;
   context.restart = [program] { RequestRestart(program); };
-  TWebupdateForm form(std::move(context), this);
+  TWebupdateForm form(std::move(context), &main_form);
   WebupdateForm = &form;
   RunModal(form);
   WebupdateForm = nullptr;

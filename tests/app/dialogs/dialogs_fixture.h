@@ -13,6 +13,7 @@
 
 #include "app/dialogs/dialog_environment.h"
 #include "app/main_window/main_form.h"
+#include "app/main_window/plugged_windows.h"
 #include "masterdata/data_module.h"
 #include "measurement/defines.h"
 #include "platform/clock.h"
@@ -55,6 +56,7 @@ class MainWindowDialogTest : public ::testing::Test {
   }
 
   void TearDown() override {
+    windows_.reset();
     form_.reset();
     dm_.reset();
     ResetDialogs();
@@ -79,6 +81,7 @@ class MainWindowDialogTest : public ::testing::Test {
     form_ = std::make_unique<TMainForm>(options_);
     dm_ = std::make_unique<TDM1>(form_->Services());
     form_->SetDataModule(dm_.get());
+    windows_ = std::make_unique<PluggedWindows>(*form_, *dm_, [](const QUrl&) { return true; });
     form_->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
     QTest::qWait(10);
@@ -106,6 +109,7 @@ class MainWindowDialogTest : public ::testing::Test {
   int dialogs_run_ = 0;
   std::unique_ptr<TMainForm> form_;
   std::unique_ptr<TDM1> dm_;
+  std::unique_ptr<PluggedWindows> windows_;
 };
 
 }  // namespace dravik::testing

@@ -1,3 +1,4 @@
+#include "app/dialogs/dialog_commands.h"
 #include "app/dialogs/find_kyvo_form.h"
 
 #include <gtest/gtest.h>
@@ -55,7 +56,7 @@ class FindKyvoTest : public testing::MainWindowDialogTest {
       }
       return search->result();
     };
-    form_->Optionen1Click();
+    Optionen1Click(*form_);
     return selected;
   }
 

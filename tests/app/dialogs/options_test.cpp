@@ -1,3 +1,4 @@
+#include "app/dialogs/dialog_commands.h"
 #include "app/dialogs/options_dlg.h"
 
 #include <gtest/gtest.h>
@@ -113,7 +114,7 @@ TEST_F(OptionsTest, ThePortChosenOrKeptBecomesComPortNameAndIsSaved) {
       d.OKBtnClick();
       return d.result();
     });
-    form.Optionen1Click();
+    Optionen1Click(form);
     EXPECT_EQ(ComPortName, c.expected);
     EXPECT_EQ(form.Comm1().PortName(), c.expected);
     EXPECT_FALSE(form.Comm1().Connected());
@@ -134,7 +135,7 @@ TEST_F(OptionsTest, TheUnlistedCurrentPortIsMarked) {
     EXPECT_FALSE(d.PortList()[1].available);
     return int(QDialog::Rejected);
   });
-  form.Optionen1Click();
+  Optionen1Click(form);
 }
 
 TEST_F(OptionsTest, ThePortOfThisRunIsNotSavedUnlessAnotherIsChosen) {
@@ -146,7 +147,7 @@ TEST_F(OptionsTest, ThePortOfThisRunIsNotSavedUnlessAnotherIsChosen) {
     d.OKBtnClick();
     return d.result();
   });
-  form.Optionen1Click();
+  Optionen1Click(form);
   EXPECT_EQ(ComPortName, QStringLiteral("/dev/pts/9"));
   EXPECT_EQ(IniValue("OPTIONS", "PORTNAME"), QStringLiteral("/dev/ttyS1"));
 
@@ -155,7 +156,7 @@ TEST_F(OptionsTest, ThePortOfThisRunIsNotSavedUnlessAnotherIsChosen) {
     d.OKBtnClick();
     return d.result();
   });
-  form.Optionen1Click();
+  Optionen1Click(form);
   EXPECT_EQ(ComPortName, QStringLiteral("/dev/ttyS0"));
   EXPECT_EQ(IniValue("OPTIONS", "PORTNAME"), QStringLiteral("/dev/ttyS0"));
 }
@@ -168,7 +169,7 @@ TEST_F(OptionsTest, APortThatDoesNotOpenIsReportedAndKept) {
   prompts_.AnswerMessage(mrOk,
                          QStringLiteral("Kann gewählte Schnittstelle nicht öffnen: /dev/ttyS0"));
   Drive<TOptionsDlg>([](TOptionsDlg& d) { return int(QDialog::Rejected); });
-  form.Optionen1Click();
+  Optionen1Click(form);
   EXPECT_EQ(IniValue("OPTIONS", "PORTNAME"), QStringLiteral("/dev/ttyS0"));
   EXPECT_TRUE(form.Status1->PanelText(2).contains(QStringLiteral("/dev/ttyS0")));
 }
@@ -186,7 +187,7 @@ TEST_F(OptionsTest, TheOffsetIsTypedWithTheLocalesSeparator) {
       d.OKBtnClick();
       return d.result();
     });
-    form.Optionen1Click();
+    Optionen1Click(form);
     EXPECT_FLOAT_EQ(form.State().TemperaturOffs, 2.5f);
   }
   QLocale::setDefault(before);
@@ -213,7 +214,7 @@ TEST_F(OptionsTest, ResetFillsTheEditsAndOnlyOkTakesThem) {
       d.OKBtnClick();
       return d.result();
     });
-    form.Optionen1Click();
+    Optionen1Click(form);
     if (!ok) {
       EXPECT_EQ(form.IniSettings().ReportLogo, QStringLiteral("/nowhere/logo.png"));
       EXPECT_EQ(IniValue("REPORT", "FIRMA"), QStringLiteral("Meine Firma"));
@@ -234,7 +235,7 @@ TEST_F(OptionsTest, FolderIsTakenWhenChosen) {
     d.OKBtnClick();
     return d.result();
   });
-  form.Optionen1Click();
+  Optionen1Click(form);
   EXPECT_EQ(DataDir, Path("mess"));
   EXPECT_EQ(IniValue("PATH", "LASTDIR"), Path("mess"));
 }
@@ -256,7 +257,7 @@ TEST_F(OptionsTest, LanguageTwoRetranslatesTheOpenWindowsAtOnceAndIsSaved) {
     d.OKBtnClick();
     return d.result();
   });
-  form.Optionen1Click();
+  Optionen1Click(form);
   EXPECT_EQ(form.Texts().Language(), kLanguageEnglish);
   EXPECT_EQ(form.menuBar()->actions().at(0)->text(), form.Texts().GetTextOrDefault(u"Datei2"));
   EXPECT_EQ(form.menuBar()->actions().at(0)->text(), QStringLiteral("&File"));
@@ -279,7 +280,7 @@ TEST_F(OptionsTest, ALanguageSwitchReachesTheProgramVersionOfTheStatusBar) {
       d.OKBtnClick();
       return d.result();
     });
-    form.Optionen1Click();
+    Optionen1Click(form);
   };
   EXPECT_TRUE(form.Status1->PanelText(0).startsWith(u"Programmversion "));
   choose(1);
@@ -298,7 +299,7 @@ TEST_F(OptionsTest, RefusedWhileAnotherInstrumentOperationRuns) {
   InstrumentGuard other(u"Dauermessung");
   ASSERT_TRUE(other);
   prompts_.AnswerMessage(mrOk, form.Services().WindowText(u"TTransForm", u"InstrumentBusy"));
-  form.Optionen1Click();
+  Optionen1Click(form);
   EXPECT_EQ(dialogs_run_, 0);
   EXPECT_FALSE(QFileInfo::exists(IniPath()));
 }

@@ -61,6 +61,7 @@ class FileCommandsTest : public ::testing::Test {
     QFile::copy(kSample, Path("meas/b.SUI"));
   }
   void TearDown() override {
+    files_.reset();
     form_.reset();
     dm_.reset();
   }
@@ -73,6 +74,10 @@ class FileCommandsTest : public ::testing::Test {
     dm_ = std::make_unique<TDM1>(form_->Services());
     form_->SetDataModule(dm_.get());
     form_->Seams.show_file_browser = [this](const QString& dir) { browser_dirs_.append(dir); };
+    // The file commands alone, bound once the seams are plugged; a test may plug the whole
+    // composition instead.
+    files_ = std::make_unique<FileCommands>(*form_);
+    form_->Seams.at_first_showing = [this] { files_->Bind(); };
     if (plug) plug(*form_);
     options_.arguments = {};
     form_->show();
@@ -92,6 +97,7 @@ class FileCommandsTest : public ::testing::Test {
   MainFormOptions options_;
   std::unique_ptr<TMainForm> form_;
   std::unique_ptr<TDM1> dm_;
+  std::unique_ptr<FileCommands> files_;
   QStringList browser_dirs_;
 };
 
@@ -123,7 +129,7 @@ TEST_F(FileCommandsTest, TheSaveQuestionGoesOnOnlyAfterNoOrASuccessfulSave) {
       prompts_.AnswerMessage(mrOk);  // the writer's own message
       prompts_.AnswerMessage(mrOk, QStringLiteral("nicht gespeichert"));
     }
-    form.Files().ffnen2Click();
+    files_->ffnen2Click();
     EXPECT_EQ(!browser_dirs_.isEmpty(), c.browser_shown) << c.what;
     EXPECT_EQ(!form.State().DataModified, c.saved) << c.what;
     if (c.saved) {
@@ -145,9 +151,9 @@ TEST_F(FileCommandsTest, ALongPathIsSavedUnderItsWholeName) {
   ASSERT_TRUE(QDir().mkpath(folder));
   const QString file = folder + QStringLiteral("lang.SUI");
   prompts_.AnswerFiles({file});
-  EXPECT_TRUE(form.Files().SaveBtnClick());
+  EXPECT_TRUE(files_->SaveBtnClick());
   EXPECT_TRUE(QFile::exists(file));
-  EXPECT_EQ(form.Files().FName, file);
+  EXPECT_EQ(files_->FName, file);
   EXPECT_EQ(DataDir, folder);
 }
 
@@ -164,7 +170,7 @@ TEST_F(FileCommandsTest, SavingOnAFullDiskKeepsTheOldFileAndSaysItWasNotSaved) {
           prompts_.AnswerMessage(mrOk, QStringLiteral("kann nicht geschrieben"));
           prompts_.AnswerMessage(mrOk, QStringLiteral("nicht gespeichert"));
         }
-        const bool saved = form.Files().SaveBtnClick();
+        const bool saved = files_->SaveBtnClick();
         QStringList shown;
         for (const MessagePrompt& m : prompts_.messages)
           shown << m.text;
@@ -180,7 +186,7 @@ TEST_F(FileCommandsTest, SavingProposesTheCurrentNameInTheDataFolder) {
   TMainForm& form = StartWithMeasurement();
   DataDir = Path("meas/");
   prompts_.AnswerFiles({});
-  EXPECT_FALSE(form.Files().SaveBtnClick());
+  EXPECT_FALSE(files_->SaveBtnClick());
   ASSERT_EQ(prompts_.file_prompts.size(), 1u);
   const FilePrompt& p = prompts_.file_prompts[0];
   EXPECT_EQ(p.kind, FilePrompt::Kind::Save);
@@ -195,14 +201,14 @@ TEST_F(FileCommandsTest, TheBrowsersFileIsOpenedAfterTheSaveQuestion) {
   form.State().DataModified = true;
   // Changed while the browser was open: Cancel keeps it.
   prompts_.AnswerMessage(mrCancel, QStringLiteral("Jetzt speichern?"));
-  form.Files().SelectFile(Path("meas/b.SUI"), Path("meas/"));
+  files_->SelectFile(Path("meas/b.SUI"), Path("meas/"));
   EXPECT_EQ(form.State().CurrentFileName, Path("meas/a.SUI"));
   EXPECT_TRUE(form.State().DataModified);
 
   prompts_.AnswerMessage(mrNo, QStringLiteral("Jetzt speichern?"));
-  form.Files().SelectFile(Path("meas/b.SUI"), Path("meas/"));
+  files_->SelectFile(Path("meas/b.SUI"), Path("meas/"));
   EXPECT_EQ(form.State().CurrentFileName, Path("meas/b.SUI"));
-  EXPECT_EQ(form.Files().FName, Path("meas/b.SUI"));
+  EXPECT_EQ(files_->FName, Path("meas/b.SUI"));
   EXPECT_EQ(DataDir, Path("meas/"));
   EXPECT_TRUE(form.State().DataIsAssigned);
   EXPECT_TRUE(form.SaveBtn->isEnabled());
@@ -213,7 +219,7 @@ TEST_F(FileCommandsTest, TheBrowsersFileIsOpenedAfterTheSaveQuestion) {
   bad.write("garbage");
   bad.close();
   prompts_.AnswerMessage(mrOk);
-  form.Files().SelectFile(Path("meas/bad.SUI"), Path("meas/"));
+  files_->SelectFile(Path("meas/bad.SUI"), Path("meas/"));
   EXPECT_FALSE(form.State().DataIsAssigned);
   EXPECT_FALSE(form.SaveBtn->isEnabled());
 }
@@ -228,14 +234,14 @@ TEST_F(FileCommandsTest, LeavingTheGalleryWithoutAChoiceKeepsTheMeasurementShown
     };
   });
   DataDir = Path("docs/");
-  form.Files().Browse1Click();
+  files_->Browse1Click();
   EXPECT_EQ(asked, QStringList{Path("docs/")});
   EXPECT_EQ(form.State().CurrentFileName, Path("meas/a.SUI"));
   EXPECT_TRUE(form.State().DataIsAssigned);
   EXPECT_EQ(DataDir, Path("docs/"));
 
   answer = Path("meas/b.SUI");
-  form.Files().Browse1Click();
+  files_->Browse1Click();
   EXPECT_EQ(form.State().CurrentFileName, Path("meas/b.SUI"));
   EXPECT_EQ(DataDir, Path("meas/"));
 }
@@ -257,7 +263,7 @@ TEST_F(FileCommandsTest, TheCustomerDatabaseMarksTheMeasurementChangedOnOk) {
   bool ok = false;
   TMainForm& form = StartWithMeasurement(
       [&](TMainForm& f) { f.Seams.edit_customer_database = [&] { return ok; }; });
-  form.Files().KundenDatenbankbearbeiten1Click();
+  files_->KundenDatenbankbearbeiten1Click();
   EXPECT_FALSE(form.State().DataModified);
   ok = true;
   form.CommandById(QStringLiteral("ToolButton1"))->trigger();
@@ -302,7 +308,7 @@ TEST_F(ModuleChoiceTest, AModuleOfTheDatabaseBecomesTheComparisonModule) {
     prompts_.AnswerText(QStringLiteral("2"));
     MeasurementState& s = form.State();
     s.DataModified = false;
-    ASSERT_TRUE(form.Files().ModuleBtnClick(true, s.MessDaten02.ModSens.Modul));
+    ASSERT_TRUE(files_->ModuleBtnClick(true, s.MessDaten02.ModSens.Modul));
     const ModulRecTyp& m = s.MessDaten02.ModSens.Modul;
     EXPECT_FLOAT_EQ(m.mPmax, c.pmax);
     EXPECT_FLOAT_EQ(m.mPmin, c.pmin);
@@ -324,7 +330,7 @@ TEST_F(ModuleChoiceTest, AModuleOfTheDatabaseBecomesTheComparisonModule) {
   const double ctp = form.State().cTP;
   form.State().DataModified = false;
   chosen_.reset();
-  EXPECT_FALSE(form.Files().ModuleBtnClick(true, form.State().MessDaten02.ModSens.Modul));
+  EXPECT_FALSE(files_->ModuleBtnClick(true, form.State().MessDaten02.ModSens.Modul));
   EXPECT_EQ(std::memcmp(&before, &form.State().MessDaten02.ModSens.Modul, sizeof before), 0);
   EXPECT_EQ(form.State().cTP, ctp);
   EXPECT_FALSE(form.State().DataModified);
@@ -333,7 +339,7 @@ TEST_F(ModuleChoiceTest, AModuleOfTheDatabaseBecomesTheComparisonModule) {
   // The measurement dialog's own entry: only it is filled.
   chosen_ = ModuleFromDatabase(dm_->Database(), AddModule(5, 0));
   ModulRecTyp dialogs_entry{};
-  EXPECT_TRUE(form.Files().ModuleBtnClick(true, dialogs_entry));
+  EXPECT_TRUE(files_->ModuleBtnClick(true, dialogs_entry));
   EXPECT_FLOAT_EQ(dialogs_entry.mPmax, 262.5f);
   EXPECT_EQ(form.State().cTP, ctp);
   EXPECT_FALSE(form.State().DataModified);
@@ -445,7 +451,7 @@ TEST_F(FileCommandsTest, TheCountsAcceptWholeNumbersFrom1To100) {
     s.DataModified = false;
     prompts_.AnswerText(c.entered);
     if (c.message != nullptr) prompts_.AnswerMessage(mrOk, QString::fromUtf8(c.message));
-    form.Files().Lbl_AnzReiheDblClick();
+    files_->Lbl_AnzReiheDblClick();
     EXPECT_EQ(+s.MessDaten02.ModsSer, c.count);
     EXPECT_EQ(s.DataModified, c.message == nullptr);
     EXPECT_TRUE(prompts_.ScriptUsedUp());
@@ -471,7 +477,7 @@ TEST_F(FileCommandsTest, TheCountsAcceptWholeNumbersFrom1To100) {
   EXPECT_EQ(prompts_.inputs[0].label, QStringLiteral("Neuen Wert eingeben"));
 
   prompts_.AnswerText(QStringLiteral("4"));
-  form.Files().Lbl_AnzParaDblClick();
+  files_->Lbl_AnzParaDblClick();
   EXPECT_EQ(+s.MessDaten02.ModsPar, 4);
   EXPECT_EQ(form.Lbl_ModsPar->text(), QStringLiteral("4"));
 
@@ -491,13 +497,13 @@ TEST_F(FileCommandsTest, ExportingWithoutAFileKeepsTheExportFolder) {
   ExportDir = Path("exports/");
   form.State().CurrentExportFileName = QStringLiteral("Export.DBF");
   int shown = 0;
-  form.Files().show_export_dialog = [&](TExportDlg& dlg) {
+  files_->show_export_dialog = [&](TExportDlg& dlg) {
     ++shown;
     EXPECT_EQ(dlg.AdvStringGrid1->rowCount(), 0);
     EXPECT_EQ(dlg.Label3->text(), QStringLiteral("0"));
     EXPECT_EQ(dlg.Run().open_dir, Path("exports/"));
   };
-  form.Files().DatenExport();
+  files_->DatenExport();
   EXPECT_EQ(shown, 1);
   EXPECT_EQ(ExportDir, Path("exports/"));
   EXPECT_EQ(form.State().CurrentExportFileName, QStringLiteral("Export.DBF"));
@@ -508,7 +514,7 @@ TEST_F(FileCommandsTest, ExportingTheCurrentFileLeavesTheMeasurementShownAlone) 
   MeasurementState& s = form.State();
   s.DataModified = true;
   s.MessDaten02.ModsSer = 7;
-  form.Files().show_export_dialog = [&](TExportDlg& dlg) {
+  files_->show_export_dialog = [&](TExportDlg& dlg) {
     dlg.show();
     ASSERT_EQ(dlg.AdvStringGrid1->rowCount(), 1);
     EXPECT_EQ(dlg.Label3->text(), QStringLiteral("1"));
@@ -516,7 +522,7 @@ TEST_F(FileCommandsTest, ExportingTheCurrentFileLeavesTheMeasurementShownAlone) 
     dlg.grab().save(QStringLiteral("/tmp/dravik_export_dialog.png"));
     dlg.OKBtn->click();  // results of the one file into a.xlsx
   };
-  form.Files().ExportBtnClick();
+  files_->ExportBtnClick();
   EXPECT_TRUE(QFile::exists(Path("meas/a.xlsx")));
   EXPECT_TRUE(s.DataModified);
   EXPECT_EQ(+s.MessDaten02.ModsSer, 7);

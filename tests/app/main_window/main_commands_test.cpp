@@ -1,4 +1,7 @@
 #include "app/main_window/main_commands.h"
+#include "app/dialogs/dialog_commands.h"
+#include "app/main_window/plugged_windows.h"
+#include "platform/report/page_printer.h"
 
 #include <gtest/gtest.h>
 #include <QAction>
@@ -74,6 +77,7 @@ class MainCommandsTest : public ::testing::Test {
     ASSERT_TRUE(QDir().mkpath(dir_.filePath(QStringLiteral("config/Quellhaus/Dravik"))));
   }
   void TearDown() override {
+    windows_.reset();
     form_.reset();
     dm_.reset();
   }
@@ -82,9 +86,12 @@ class MainCommandsTest : public ::testing::Test {
   TMainForm& Start(const QStringList& arguments = {},
                    const std::function<void(TMainForm&)>& plug = {}) {
     options_.arguments = arguments;
+    windows_.reset();
     form_ = std::make_unique<TMainForm>(options_);
     dm_ = std::make_unique<TDM1>(form_->Services());
     form_->SetDataModule(dm_.get());
+    if (plug_windows_)
+      windows_ = std::make_unique<PluggedWindows>(*form_, *dm_, [](const QUrl&) { return true; });
     if (plug) plug(*form_);
     form_->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
@@ -110,6 +117,8 @@ class MainCommandsTest : public ::testing::Test {
   MainFormOptions options_;
   std::unique_ptr<TMainForm> form_;
   std::unique_ptr<TDM1> dm_;
+  std::unique_ptr<PluggedWindows> windows_;
+  bool plug_windows_ = true;  // the program's composition; without it the bare main window
 };
 
 TEST_F(MainCommandsTest, SaveAsAndPrintNeedPointsAndExportIsAlwaysThere) {
@@ -123,7 +132,11 @@ TEST_F(MainCommandsTest, SaveAsAndPrintNeedPointsAndExportIsAlwaysThere) {
     SCOPED_TRACE(::testing::Message() << c.loaded << c.save_plugged);
     int saves = 0;
     TMainForm& form = Start(c.loaded ? QStringList{kSample} : QStringList{}, [&](TMainForm& f) {
-      if (c.save_plugged) f.Commands().SaveBtnClick = [&saves] { ++saves; };
+      if (c.save_plugged) {
+        f.Commands().SaveBtnClick = [&saves] { ++saves; };
+      } else {
+        f.Commands().SaveBtnClick = nullptr;
+      }
     });
     emit Menu("Datei2")->aboutToShow();
     EXPECT_EQ(Action("Speichernals1")->isEnabled(), c.save_as);
@@ -136,12 +149,14 @@ TEST_F(MainCommandsTest, SaveAsAndPrintNeedPointsAndExportIsAlwaysThere) {
       Action("Speichernals1")->trigger();
       EXPECT_EQ(saves, 1);
     }
+    windows_.reset();
     form_.reset();
     dm_.reset();
   }
 }
 
 TEST_F(MainCommandsTest, TheEditMenuCopiesFromTheRemarkAndEditsOnlyWhereWritable) {
+  plug_windows_ = false;  // the remark box stays read-only
   TMainForm& form = Start({kSample});
   QGuiApplication::clipboard()->setText(QStringLiteral("pasted"));
   auto* box = new QLineEdit(QStringLiteral("typed text"), form.Panel1);  // a writable edit
@@ -246,22 +261,22 @@ TEST_F(MainCommandsTest, PrinterSetUpChoosesTheReportsPrinterOrSaysThereIsNone) 
   Start();
   auto printer = std::make_unique<FakeReportPrinter>();
   FakeReportPrinter& fake = *printer;
-  form_->Commands().SetReportPrinter(std::move(printer));
+  windows_->Reports().SetReportPrinter(std::move(printer));
   fake.installed = false;
   prompts_.AnswerMessage(mrOk, QStringLiteral("Kein Drucker"));
   Action("Druckereinrichtung2")->trigger();
   EXPECT_EQ(fake.setups, 0);
   fake.installed = true;
   Action("Druckereinrichtung2")->trigger();
-  EXPECT_EQ(form_->Commands().ReportPrinter1().PrinterName(), QStringLiteral("Office"));
-  EXPECT_EQ(form_->Reports().Context().printer, &fake);  // the report prints there
+  EXPECT_EQ(windows_->Reports().ReportPrinter1()->PrinterName(), QStringLiteral("Office"));
+  EXPECT_EQ(windows_->Reports().Context().printer, &fake);  // the report prints there
 }
 
 TEST_F(MainCommandsTest, HelpOpensTheGuideAtTheFocusedPlaceAndClosesWithTheWindow) {
   TMainForm& form = Start({kSample});
   form.Texts().SetLanguage(kLanguageEnglish);
   Action("Inhalt2")->trigger();
-  HelpWindow* help = form.Commands().Help();
+  HelpWindow* help = windows_->Dialogs().Help();
   ASSERT_NE(help, nullptr);
   EXPECT_TRUE(help->isVisible());
   EXPECT_EQ(help->Browser->source().toString(), QStringLiteral("qrc:/help/en.html"));
@@ -342,9 +357,10 @@ TEST_F(MainCommandsTest, TheModuleDatabaseOpensThroughItsSeamBehindTheWaitWindow
 }
 
 TEST_F(MainCommandsTest, CalculatorAndPointListTakeTheMeasurementShown) {
-  TMainForm& form = Start({kSample});
-  QTimer::singleShot(0, [&form] {
-    TGetParamForm* calc = form.Commands().GetParamForm();
+  // No module database: the calculator's module button stays off.
+  TMainForm& form = Start({kSample}, [](TMainForm& f) { f.Seams.choose_module = nullptr; });
+  QTimer::singleShot(0, [&form, this] {
+    TGetParamForm* calc = windows_->Dialogs().GetParamForm();
     ASSERT_NE(calc, nullptr);
     EXPECT_EQ(calc->Logic().UocEdit,
               QLocale().toString(form.State().Uoc0, 'f', 2).remove(QLocale().groupSeparator()));
@@ -354,7 +370,7 @@ TEST_F(MainCommandsTest, CalculatorAndPointListTakeTheMeasurementShown) {
   Action("ToolButton3")->trigger();
 
   Action("Messdatenlisteanzeigen1")->trigger();
-  TMessDatenListeForm* list = form.Commands().MessDatenListeForm();
+  TMessDatenListeForm* list = windows_->Dialogs().MessDatenListeForm();
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->StringGrid1->rowCount(), form.State().MessDaten02.AnzDaten + 2);
 

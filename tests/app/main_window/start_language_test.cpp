@@ -156,7 +156,7 @@ TEST_F(StartLanguageTest, InEnglishNoWindowOfTheStartShowsGerman) {
   QStringList shown;
   for (QWidget* w : QApplication::topLevelWidgets())
     CollectTexts(w, shown);
-  form.Reports().Context().show_preview = [&shown](ReportPreview& preview) {
+  windows.Reports().Context().show_preview = [&shown](ReportPreview& preview) {
     CollectTexts(&preview, shown);
   };
   form.DruckBtn->trigger();

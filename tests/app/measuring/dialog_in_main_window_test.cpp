@@ -8,13 +8,16 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -25,6 +28,8 @@
 #include "app/main_window/result_grid.h"
 #include "app/main_window/result_grid_view.h"
 #include "app/measuring/dauer_messung_dlg.h"
+#include "masterdata/adress_db_form.h"
+#include "masterdata/customer_choosers.h"
 #include "masterdata/data_module.h"
 #include "platform/gui/balloon_box.h"
 #include "platform/gui/gui_main_window_services.h"
@@ -239,6 +244,72 @@ TEST_F(DialogInMainWindowTest, AFailedMeasurementShowsTheClearedStateEverywhere)
         << row;
   EXPECT_EQ(form->Lbl_File->text(), "-");
   EXPECT_EQ(form->Lbl_Datum->text(), "n.n.");
+}
+
+// The customer window is one for the whole program: it opens on the customer chosen last,
+// whichever window chose it.
+TEST_F(DialogInMainWindowTest, TheCustomerChosenInOneWindowIsWhereTheNextChooserOpens) {
+  for (const char* name : {"Alpha Solar", "Beta Energie", "Gamma Wind"}) {
+    CustomerRow row;
+    row.Firma1 = QString::fromUtf8(name);
+    ASSERT_FALSE(dm->AppendCustomer(row));
+  }
+  ASSERT_NE(form->Seams.customer_choosers, nullptr);
+  const auto customers = [this] { return form->Seams.customer_choosers->AdressDBForm(); };
+  const auto row_of = [](TAdressDBForm& window, const QString& firma1) {
+    const QAbstractItemModel& model = *window.Grid()->model();
+    for (int row = 0; row < model.rowCount(); ++row) {
+      for (int column = 0; column < model.columnCount(); ++column) {
+        if (model.index(row, column).data().toString() == firma1) return row;
+      }
+    }
+    return -1;
+  };
+  // When the customer window is up: what it shows as current, then `firma1` chosen with OK.
+  QString current_on_opening;
+  const auto choose_when_shown = [&](const QString& firma1) {
+    current_on_opening.clear();
+    QTimer::singleShot(0, form.get(), [&, firma1] {
+      TAdressDBForm& window = *customers();
+      ASSERT_TRUE(window.isVisible());
+      current_on_opening = window.Chosen().Firma1;
+      const int row = row_of(window, firma1);
+      ASSERT_GE(row, 0);
+      QTableView* grid = window.Grid();
+      const int column = grid->horizontalHeader()->logicalIndex(0);
+      QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                        grid->visualRect(grid->model()->index(row, column)).center());
+      window.OkButton()->click();
+    });
+  };
+  const auto double_click = [](QWidget* label) {
+    const QPoint at = label->rect().center();
+    QMouseEvent event(QEvent::MouseButtonDblClick, at, label->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(label, &event);
+  };
+
+  InDialog([&](TDauerMessungDlg& d) {
+    choose_when_shown(QStringLiteral("Gamma Wind"));
+    double_click(d.Lbl_CustNam);
+    EXPECT_EQ(d.Lbl_CustNam->text(), QStringLiteral("Gamma Wind"));
+  });
+
+  // The main window's customer label opens the same window, on the dialog's choice.
+  choose_when_shown(QStringLiteral("Beta Energie"));
+  double_click(form->Lbl_CustNam);
+  EXPECT_EQ(current_on_opening, QStringLiteral("Gamma Wind"));
+  EXPECT_EQ(form->Lbl_CustNam->text(), QStringLiteral("Beta Energie"));
+
+  // And the customer database command, on the main window's choice; then the dialog again.
+  choose_when_shown(QStringLiteral("Alpha Solar"));
+  form->CommandById(QStringLiteral("KundenDatenbankbearbeiten1"))->trigger();
+  EXPECT_EQ(current_on_opening, QStringLiteral("Beta Energie"));
+  InDialog([&](TDauerMessungDlg& d) {
+    choose_when_shown(QStringLiteral("Beta Energie"));
+    double_click(d.Lbl_CustNam);
+    EXPECT_EQ(current_on_opening, QStringLiteral("Alpha Solar"));
+  });
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "app/main_window/main_form.h"
+#include "app/main_window/plugged_windows.h"
 #include "app/measuring/dauer_messung_dlg.h"
 #include "masterdata/data_module.h"
 #include "measurement/defines.h"
@@ -63,6 +64,7 @@ TEST(FirstMeasurement, ANewAccountWithoutDocumentsFolderKeepsItsFirstMeasurement
   TMainForm form(options);
   TDM1 dm(form.Services());
   form.SetDataModule(&dm);
+  PluggedWindows windows(form, dm, [](const QUrl&) { return true; });
   form.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
   EXPECT_TRUE(QFileInfo(documents).isDir());

@@ -12,6 +12,7 @@
 #include <QToolBar>
 
 #include "app/main_window/main_form.h"
+#include "app/main_window/plugged_windows.h"
 #include "app/measuring/dauer_messung_dlg.h"
 #include "masterdata/data_module.h"
 #include "measurement/trans_form.h"
@@ -49,6 +50,7 @@ TEST(MainWindowMeasuring, MenuAndToolBarOpenTheDialogOnThePort) {
   TMainForm form(options);
   TDM1 dm(form.Services());
   form.SetDataModule(&dm);
+  PluggedWindows windows(form, dm, [](const QUrl&) { return true; });
   form.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
   ASSERT_TRUE(form.Seams.open_measurement_dialog);
