@@ -344,7 +344,10 @@ void TMainForm::OpenHandedFileNow() {
     return;
   }
   const QString file = std::exchange(handed_file_, QString());
-  if (!files_->SaveQuestion()) return;
+  // Unsaved work is never replaced without the question; unasked only when there is none.
+  const bool may_replace =
+      Seams.save_question ? Seams.save_question() : !(state_.DataIsAssigned && state_.DataModified);
+  if (!may_replace) return;
   OpenDialog1FileName = file;
   OpenDirectClick();
 }

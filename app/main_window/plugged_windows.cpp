@@ -66,6 +66,7 @@ PluggedWindows::PluggedWindows(TMainForm& form, TDM1& dm,
   form.Commands().SaveBtnClick = [&files] { files.SaveBtnClick(); };
   // The file commands wait for the seams: tests may plug windows of their own until then.
   form.Seams.at_first_showing = [&files] { files.Bind(); };
+  form.Seams.save_question = [&files] { return files.SaveQuestion(); };
 
   form.Seams.open_measurement_dialog =
       MeasurementDialogCommand(form, [&files](bool refresh, ModulRecTyp& module) {

@@ -31,6 +31,8 @@ struct WindowSeams {
   // At the first showing, once every seam is plugged in: binds the commands whose windows
   // depend on the seams.
   std::function<void()> at_first_showing;
+  // Asks whether unsaved work is saved first; false when the user cancelled or the save failed.
+  std::function<bool()> save_question;
   // The main window closes: so do the windows that stay open beside it (help, point list).
   std::function<void()> close_side_windows;
 };

@@ -77,12 +77,12 @@ class ExportFolderTest : public ::testing::Test {
     QTest::qWait(20);
     EXPECT_EQ(ComPortName, QStringLiteral("/dev/pts/77"));
     // The export writes one file per measurement beside it.
-    form_->Files().show_export_dialog = [](TExportDlg& dlg) { dlg.OKBtn->click(); };
+    windows_->Files().show_export_dialog = [](TExportDlg& dlg) { dlg.OKBtn->click(); };
     return *form_;
   }
   // Checks, after an export, that its folder and name are kept and written to the settings.
   void ExpectExportKept(TMainForm& form) {
-    const QString name = form.Files().ExportDataFileDlg().ExportFileName;
+    const QString name = windows_->Files().ExportDataFileDlg().ExportFileName;
     ASSERT_FALSE(name.isEmpty());
     EXPECT_TRUE(QFile::exists(name)) << name.toStdString();
     EXPECT_EQ(form.State().CurrentExportFileName, name);

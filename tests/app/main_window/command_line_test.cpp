@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "app/main_window/main_form.h"
+#include "app/main_window/plugged_windows.h"
 #include "app/main_window/single_instance.h"
 #include "masterdata/data_module.h"
 #include "measurement/defines.h"
@@ -40,6 +41,7 @@ class CommandLineTest : public ::testing::Test {
     ASSERT_TRUE(QFile::copy(kSample, Path("meas/b.SUI")));
   }
   void TearDown() override {
+    windows_.reset();
     form_.reset();
     dm_.reset();
   }
@@ -50,6 +52,8 @@ class CommandLineTest : public ::testing::Test {
     form_ = std::make_unique<TMainForm>(options_);
     dm_ = std::make_unique<TDM1>(form_->Services());
     form_->SetDataModule(dm_.get());
+    // As the program starts it: the save question is the file commands'.
+    windows_ = std::make_unique<PluggedWindows>(*form_, *dm_, [](const QUrl&) { return true; });
     form_->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
     EXPECT_TRUE(QTest::qWaitFor([this] { return !form_->ParamFirstTime; }));
@@ -61,6 +65,7 @@ class CommandLineTest : public ::testing::Test {
   MainFormOptions options_;
   std::unique_ptr<TMainForm> form_;
   std::unique_ptr<TDM1> dm_;
+  std::unique_ptr<PluggedWindows> windows_;
 };
 
 TEST_F(CommandLineTest, APathOf280CharactersIsOpenedWhole) {

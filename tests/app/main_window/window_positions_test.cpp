@@ -10,10 +10,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "app/dialogs/dialog_commands.h"
 #include "app/dialogs/help_window.h"
 #include "app/dialogs/mess_daten_liste_form.h"
 #include "app/files/list_files_form.h"
-#include "app/main_window/main_commands.h"
 #include "app/main_window/main_form.h"
 #include "app/main_window/plugged_windows.h"
 #include "masterdata/data_module.h"
@@ -55,12 +55,12 @@ TEST(WindowPositions, BrowserPointListAndHelpOpenOverTheMainWindow) {
   QCoreApplication::processEvents();
 
   form.CommandById(QStringLiteral("ffnen2"))->trigger();
-  form.Commands().Messdatenanzeigen1Click();
-  form.Commands().Inhalt2Click();
+  form.CommandById(QStringLiteral("Messdatenlisteanzeigen1"))->trigger();
+  form.CommandById(QStringLiteral("Inhalt2"))->trigger();
   const std::pair<const char*, QWidget*> opened[] = {
       {"browser", form.findChild<TListfilesForm*>()},
-      {"point list", form.Commands().MessDatenListeForm()},
-      {"help", form.Commands().Help()},
+      {"point list", windows.Dialogs().MessDatenListeForm()},
+      {"help", windows.Dialogs().Help()},
   };
   for (const auto& [what, window] : opened) {
     SCOPED_TRACE(what);
