@@ -42,7 +42,7 @@
 #include "platform/report/report_preview.h"
 #include "platform/text_catalog.h"
 #include "plot/xy_plot_widget.h"
-#include "support/main_form_folders.h"
+#include "support/plugged_main_window.h"
 #include "support/scripted_prompts.h"
 
 namespace dravik {
@@ -81,9 +81,7 @@ class MainFormTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    windows_.reset();
-    form_.reset();
-    dm_.reset();
+    main_.reset();
     NOCHECK500 = false;
   }
 
@@ -111,26 +109,16 @@ class MainFormTest : public ::testing::Test {
   // The main window as the program creates it, shown and activated for the first time.
   TMainForm& Start(const QStringList& arguments = {}) {
     options_.arguments = arguments;
-    windows_.reset();
-    form_.reset();
-    dm_.reset();
-    form_ = std::make_unique<TMainForm>(options_);
-    dm_ = std::make_unique<TDM1>(form_->Services());
-    form_->SetDataModule(dm_.get());
-    if (plug_windows_)
-      windows_ = std::make_unique<PluggedWindows>(*form_, *dm_, [](const QUrl&) { return true; });
-    form_->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
-    QTest::qWait(20);
-    return *form_;
+    main_.reset();
+    main_ = std::make_unique<testing::PluggedMainWindow>(options_, plug_windows_);
+    EXPECT_TRUE(main_->Show());
+    return main_->Form();
   }
 
   QTemporaryDir dir_;
   testing::ScriptedPrompts prompts_;
   MainFormOptions options_;
-  std::unique_ptr<TMainForm> form_;
-  std::unique_ptr<TDM1> dm_;
-  std::unique_ptr<PluggedWindows> windows_;
+  std::unique_ptr<testing::PluggedMainWindow> main_;
   bool plug_windows_ = true;  // the program's composition; without it the bare main window
 };
 
@@ -171,7 +159,7 @@ TEST_F(MainFormTest, TheFirstShowingOpensTheFileOfTheCommandLine) {
   EXPECT_EQ(form.Status1->PanelText(2), QStringLiteral("Nicht verbunden (/dev/ttyTEST0)"));
   EXPECT_TRUE(form.Status1->PanelText(0).startsWith(QStringLiteral("Programmversion ")));
   EXPECT_NE(form.TransForm(), nullptr);
-  EXPECT_TRUE(dm_->IsOpen());
+  EXPECT_TRUE(main_->Dm().IsOpen());
   EXPECT_EQ(DataDir, Path("docs"));
 }
 
@@ -259,7 +247,7 @@ TEST_F(MainFormTest, ASettingsFolderThatCannotBeCreatedLeavesTheWindowWhole) {
   prompts_.AnswerMessage(mrOk, QStringLiteral("kann nicht angelegt werden"));
   TMainForm& form = Start({kSample});
   EXPECT_NE(form.TransForm(), nullptr);
-  EXPECT_TRUE(dm_->IsOpen());
+  EXPECT_TRUE(main_->Dm().IsOpen());
   EXPECT_TRUE(form.State().DataIsAssigned);
   prompts_.AnswerMessage(mrOk, QStringLiteral("kann nicht angelegt werden"));
   EXPECT_TRUE(form.close());
@@ -489,7 +477,7 @@ TEST_F(MainFormTest, HiddenColumnsAndThePanelWidthComeBackAtTheNextStart) {
   ASSERT_TRUE(prompts_.messages.back().top_right.has_value());
   form.AdvStringGrid1->MoveColumn(kColSTC, 1);
   EXPECT_TRUE(form.close());
-  form_.reset();
+  main_.reset();
 
   TMainForm& again = Start({kSample});
   EXPECT_TRUE(again.AdvStringGrid1->ColumnHidden(kColNOCT));
@@ -538,7 +526,7 @@ TEST_F(MainFormTest, ReportAndPrintShowTheMeasurementReport) {
   TMainForm& form = Start({kSample});
   ASSERT_TRUE(form.DruckBtn->isEnabled());
   QStringList pages;
-  windows_->Reports().Context().show_preview = [&pages](ReportPreview& preview) {
+  main_->Windows().Reports().Context().show_preview = [&pages](ReportPreview& preview) {
     pages << preview.windowTitle();
   };
   form.DruckBtn->trigger();

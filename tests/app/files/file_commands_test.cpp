@@ -36,7 +36,7 @@
 #include "platform/gui/gui_main_window_services.h"
 #include "platform/text_catalog.h"
 #include "support/file_size_limit.h"
-#include "support/main_form_folders.h"
+#include "support/plugged_main_window.h"
 #include "support/scripted_prompts.h"
 
 namespace dravik {
@@ -50,44 +50,40 @@ class FileCommandsTest : public ::testing::Test {
     QStandardPaths::setTestModeEnabled(true);
     DataDir.clear();
     ExportDir.clear();
-    options_.program_path = Path("bin/Dravik");
-    options_.locations.executable = options_.program_path;
-    testing::UseFoldersBelow(options_, dir_.path(), prompts_);
+    ASSERT_TRUE(testing::UseProgramBelow(options_, dir_.path(), prompts_));
     options_.database_folder = Path("db/");
     QDir().mkpath(Path("bin"));
-    QDir().mkpath(Path("config/Quellhaus/Dravik"));
     QDir().mkpath(Path("meas"));
     QFile::copy(kSample, Path("meas/a.SUI"));
     QFile::copy(kSample, Path("meas/b.SUI"));
   }
   void TearDown() override {
     files_.reset();
-    form_.reset();
-    dm_.reset();
+    main_.reset();
   }
 
   QString Path(const char* name) const { return dir_.filePath(QString::fromUtf8(name)); }
 
   // The main window with `plug` plugging its seams, shown, with the sample measurement loaded.
   TMainForm& Start(const std::function<void(TMainForm&)>& plug = {}) {
-    form_ = std::make_unique<TMainForm>(options_);
-    dm_ = std::make_unique<TDM1>(form_->Services());
-    form_->SetDataModule(dm_.get());
-    form_->Seams.show_file_browser = [this](const QString& dir) { browser_dirs_.append(dir); };
+    files_.reset();
+    main_.reset();
+    main_ = std::make_unique<testing::PluggedMainWindow>(options_, false);
+    dm_ = &main_->Dm();
+    TMainForm& form = main_->Form();
+    form.Seams.show_file_browser = [this](const QString& dir) { browser_dirs_.append(dir); };
     // The file commands alone, bound once the seams are plugged; a test may plug the whole
     // composition instead.
-    files_ = std::make_unique<FileCommands>(*form_);
-    form_->Seams.at_first_showing = [this] { files_->Bind(); };
-    if (plug) plug(*form_);
+    files_ = std::make_unique<FileCommands>(form);
+    form.Seams.at_first_showing = [this] { files_->Bind(); };
+    if (plug) plug(form);
     options_.arguments = {};
-    form_->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
-    return *form_;
+    EXPECT_TRUE(main_->Show());
+    return form;
   }
   TMainForm& StartWithMeasurement(const std::function<void(TMainForm&)>& plug = {}) {
     options_.arguments = {Path("meas/a.SUI")};
     TMainForm& form = Start(plug);
-    QTest::qWait(20);
     EXPECT_TRUE(form.State().DataIsAssigned);
     return form;
   }
@@ -95,8 +91,8 @@ class FileCommandsTest : public ::testing::Test {
   QTemporaryDir dir_;
   testing::ScriptedPrompts prompts_;
   MainFormOptions options_;
-  std::unique_ptr<TMainForm> form_;
-  std::unique_ptr<TDM1> dm_;
+  std::unique_ptr<testing::PluggedMainWindow> main_;
+  TDM1* dm_ = nullptr;
   std::unique_ptr<FileCommands> files_;
   QStringList browser_dirs_;
 };
@@ -138,7 +134,7 @@ TEST_F(FileCommandsTest, TheSaveQuestionGoesOnOnlyAfterNoOrASuccessfulSave) {
       EXPECT_EQ(browser_dirs_, QStringList{Path("meas/")});
     }
     EXPECT_TRUE(prompts_.ScriptUsedUp()) << c.what;
-    form_.reset();
+    main_.reset();
   }
 }
 

@@ -18,7 +18,7 @@
 #include "platform/gui/balloon_box.h"
 #include "platform/gui/gui_main_window_services.h"
 #include "platform/text_catalog.h"
-#include "support/main_form_folders.h"
+#include "support/plugged_main_window.h"
 #include "support/scripted_prompts.h"
 
 namespace dravik {
@@ -32,40 +32,27 @@ class CommandLineTest : public ::testing::Test {
   void SetUp() override {
     QStandardPaths::setTestModeEnabled(true);
     DataDir.clear();
-    options_.program_path = Path("bin/dravik");
-    options_.locations.executable = options_.program_path;
-    testing::UseFoldersBelow(options_, dir_.path(), prompts_);
-    ASSERT_TRUE(QDir().mkpath(Path("config/Quellhaus/Dravik")));
+    ASSERT_TRUE(
+        testing::UseProgramBelow(options_, dir_.path(), prompts_, QStringLiteral("dravik")));
     ASSERT_TRUE(QDir().mkpath(Path("meas")));
     ASSERT_TRUE(QFile::copy(kSample, Path("meas/a.SUI")));
     ASSERT_TRUE(QFile::copy(kSample, Path("meas/b.SUI")));
   }
-  void TearDown() override {
-    windows_.reset();
-    form_.reset();
-    dm_.reset();
-  }
+  void TearDown() override { main_.reset(); }
   QString Path(const char* name) const { return dir_.filePath(QString::fromUtf8(name)); }
 
   TMainForm& Start(const QStringList& arguments) {
     options_.arguments = arguments;
-    form_ = std::make_unique<TMainForm>(options_);
-    dm_ = std::make_unique<TDM1>(form_->Services());
-    form_->SetDataModule(dm_.get());
     // As the program starts it: the save question is the file commands'.
-    windows_ = std::make_unique<PluggedWindows>(*form_, *dm_, [](const QUrl&) { return true; });
-    form_->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !form_->ParamFirstTime; }));
-    return *form_;
+    main_ = std::make_unique<testing::PluggedMainWindow>(options_);
+    EXPECT_TRUE(main_->Show());
+    return main_->Form();
   }
 
   QTemporaryDir dir_;
   testing::ScriptedPrompts prompts_;
   MainFormOptions options_;
-  std::unique_ptr<TMainForm> form_;
-  std::unique_ptr<TDM1> dm_;
-  std::unique_ptr<PluggedWindows> windows_;
+  std::unique_ptr<testing::PluggedMainWindow> main_;
 };
 
 TEST_F(CommandLineTest, APathOf280CharactersIsOpenedWhole) {
