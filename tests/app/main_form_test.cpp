@@ -64,36 +64,25 @@ TEST(WorkArea, ALargerWindowIsShrunkAndMovedToTheTop) {
   EXPECT_EQ(FitIntoWorkArea(QRect(40, 30, 942, 800), work), QRect(40, 1, 942, 700));
 }
 
-class MainFormTest : public ::testing::Test {
+class MainFormTest : public testing::MainWindowTest {
  protected:
   void SetUp() override {
-    QStandardPaths::setTestModeEnabled(true);
-    ASSERT_TRUE(dir_.isValid());
+    ASSERT_NO_FATAL_FAILURE(MainWindowTest::SetUp());
     ComPortName = QStringLiteral("\\\\.\\COM1:");
-    DataDir.clear();
-    ExportDir.clear();
     NOCHECK500 = false;
     QGuiApplication::setApplicationDisplayName(QString());
-    Program(QStringLiteral("Dravik"));
-    testing::UseFoldersBelow(options_, dir_.path(), prompts_);
-    ASSERT_TRUE(QDir().mkpath(IniFolder()));
     ASSERT_TRUE(QDir().mkpath(Path("bin")));
   }
 
   void TearDown() override {
-    main_.reset();
+    MainWindowTest::TearDown();
     NOCHECK500 = false;
   }
 
-  QString Path(const char* name) const { return dir_.filePath(QString::fromUtf8(name)); }
   QString IniFolder() const { return Path("config/Quellhaus/Dravik"); }
   QString IniPath() const {
     return IniFolder() + u'/' + QFileInfo(options_.program_path).completeBaseName() +
            QStringLiteral(".INI");
-  }
-  void Program(const QString& name) {
-    options_.program_path = Path("bin") + u'/' + name;
-    options_.locations.executable = options_.program_path;
   }
   void WriteIni(const QString& text) {
     QFile f(IniPath());
@@ -105,21 +94,6 @@ class MainFormTest : public ::testing::Test {
     EXPECT_TRUE(ini.Load(IniPath()));
     return ini;
   }
-
-  // The main window as the program creates it, shown and activated for the first time.
-  TMainForm& Start(const QStringList& arguments = {}) {
-    options_.arguments = arguments;
-    main_.reset();
-    main_ = std::make_unique<testing::PluggedMainWindow>(options_, plug_windows_);
-    EXPECT_TRUE(main_->Show());
-    return main_->Form();
-  }
-
-  QTemporaryDir dir_;
-  testing::ScriptedPrompts prompts_;
-  MainFormOptions options_;
-  std::unique_ptr<testing::PluggedMainWindow> main_;
-  bool plug_windows_ = true;  // the program's composition; without it the bare main window
 };
 
 TEST_F(MainFormTest, TheFirstShowingOpensTheFileOfTheCommandLine) {

@@ -29,13 +29,10 @@ namespace {
 
 const QString kSample = QStringLiteral(DRAVIK_SOURCE_DIR "/resources/samples/Beispiel.SUI");
 
-class ExportFolderTest : public ::testing::Test {
+class ExportFolderTest : public testing::MainWindowTest {
  protected:
   void SetUp() override {
-    QStandardPaths::setTestModeEnabled(true);
-    DataDir.clear();
-    ExportDir.clear();
-    ASSERT_TRUE(testing::UseProgramBelow(options_, dir_.path(), prompts_));
+    ASSERT_NO_FATAL_FAILURE(MainWindowTest::SetUp());
     options_.database_folder = Path("db/");
     // As under ./run: the simulator's terminal for this run, the user's port in the file.
     options_.port_override = QStringLiteral("/dev/pts/77");
@@ -48,9 +45,6 @@ class ExportFolderTest : public ::testing::Test {
     ini.write(
         QStringLiteral("[OPTIONS]\nPORTNAME=/dev/ttyUSB3\nEXPDIR=%1\n").arg(Path("old/")).toUtf8());
   }
-  void TearDown() override { main_.reset(); }
-
-  QString Path(const char* name) const { return dir_.filePath(QString::fromUtf8(name)); }
   QString IniPath() const { return Path("config/Quellhaus/Dravik/Dravik.INI"); }
   QString IniValue(QStringView key) const {
     IniFile ini;
@@ -60,13 +54,11 @@ class ExportFolderTest : public ::testing::Test {
 
   // The main window with every family plugged in, as the program starts it.
   TMainForm& Start(const QStringList& arguments = {}) {
-    options_.arguments = arguments;
-    main_ = std::make_unique<testing::PluggedMainWindow>(options_);
-    EXPECT_TRUE(main_->Show());
+    TMainForm& form = MainWindowTest::Start(arguments);
     EXPECT_EQ(ComPortName, QStringLiteral("/dev/pts/77"));
     // The export writes one file per measurement beside it.
     main_->Windows().Files().show_export_dialog = [](TExportDlg& dlg) { dlg.OKBtn->click(); };
-    return main_->Form();
+    return form;
   }
   // Checks, after an export, that its folder and name are kept and written to the settings.
   void ExpectExportKept(TMainForm& form) {
@@ -79,11 +71,6 @@ class ExportFolderTest : public ::testing::Test {
     EXPECT_EQ(IniValue(u"PORTNAME"), QStringLiteral("/dev/ttyUSB3"));
     EXPECT_EQ(ComPortName, QStringLiteral("/dev/pts/77"));
   }
-
-  QTemporaryDir dir_;
-  testing::ScriptedPrompts prompts_;
-  MainFormOptions options_;
-  std::unique_ptr<testing::PluggedMainWindow> main_;
 };
 
 TEST_F(ExportFolderTest, TheBrowsersExportKeepsItsFolderAndWritesTheSettings) {

@@ -44,13 +44,13 @@ namespace {
 
 const QString kSample = QStringLiteral(DRAVIK_SOURCE_DIR "/resources/samples/Beispiel.SUI");
 
-class FileCommandsTest : public ::testing::Test {
+class FileCommandsTest : public testing::MainWindowTest {
  protected:
   void SetUp() override {
-    QStandardPaths::setTestModeEnabled(true);
-    DataDir.clear();
-    ExportDir.clear();
-    ASSERT_TRUE(testing::UseProgramBelow(options_, dir_.path(), prompts_));
+    ASSERT_NO_FATAL_FAILURE(MainWindowTest::SetUp());
+    // The file commands alone, bound once the seams are plugged; a test may plug the whole
+    // composition instead.
+    plug_windows_ = false;
     options_.database_folder = Path("db/");
     QDir().mkpath(Path("bin"));
     QDir().mkpath(Path("meas"));
@@ -59,40 +59,29 @@ class FileCommandsTest : public ::testing::Test {
   }
   void TearDown() override {
     files_.reset();
-    main_.reset();
+    MainWindowTest::TearDown();
   }
 
-  QString Path(const char* name) const { return dir_.filePath(QString::fromUtf8(name)); }
-
-  // The main window with `plug` plugging its seams, shown, with the sample measurement loaded.
+  // The main window with `plug` plugging its seams, shown.
   TMainForm& Start(const std::function<void(TMainForm&)>& plug = {}) {
-    files_.reset();
-    main_.reset();
-    main_ = std::make_unique<testing::PluggedMainWindow>(options_, false);
-    dm_ = &main_->Dm();
-    TMainForm& form = main_->Form();
-    form.Seams.show_file_browser = [this](const QString& dir) { browser_dirs_.append(dir); };
-    // The file commands alone, bound once the seams are plugged; a test may plug the whole
-    // composition instead.
-    files_ = std::make_unique<FileCommands>(form);
-    form.Seams.at_first_showing = [this] { files_->Bind(); };
-    if (plug) plug(form);
-    options_.arguments = {};
-    EXPECT_TRUE(main_->Show());
-    return form;
+    return StartFiles({}, plug);
   }
+  // The same with the sample measurement loaded.
   TMainForm& StartWithMeasurement(const std::function<void(TMainForm&)>& plug = {}) {
-    options_.arguments = {Path("meas/a.SUI")};
-    TMainForm& form = Start(plug);
+    TMainForm& form = StartFiles({Path("meas/a.SUI")}, plug);
     EXPECT_TRUE(form.State().DataIsAssigned);
     return form;
   }
+  TMainForm& StartFiles(const QStringList& arguments, const std::function<void(TMainForm&)>& plug) {
+    files_.reset();
+    return MainWindowTest::Start(arguments, [this, &plug](TMainForm& form) {
+      form.Seams.show_file_browser = [this](const QString& dir) { browser_dirs_.append(dir); };
+      files_ = std::make_unique<FileCommands>(form);
+      form.Seams.at_first_showing = [this] { files_->Bind(); };
+      if (plug) plug(form);
+    });
+  }
 
-  QTemporaryDir dir_;
-  testing::ScriptedPrompts prompts_;
-  MainFormOptions options_;
-  std::unique_ptr<testing::PluggedMainWindow> main_;
-  TDM1* dm_ = nullptr;
   std::unique_ptr<FileCommands> files_;
   QStringList browser_dirs_;
 };
@@ -270,7 +259,7 @@ class ModuleChoiceTest : public FileCommandsTest {
  protected:
   // A module of the database, as the module window hands it over.
   qint64 AddModule(double plus, double minus) {
-    QSqlDatabase db = dm_->Database();
+    QSqlDatabase db = main_->Dm().Database();
     QSqlQuery q(db);
     EXPECT_TRUE(q.exec(QStringLiteral("INSERT INTO Mod_Herst (ModHerst) VALUES ('Sonnenwerk')")));
     const qint64 maker = q.lastInsertId().toLongLong();
@@ -298,7 +287,7 @@ TEST_F(ModuleChoiceTest, AModuleOfTheDatabaseBecomesTheComparisonModule) {
     float pmax, pmin;
   };
   for (const Case& c : {Case{3, -3, 257.5f, 242.5f}, Case{0, 0, 250.0f, 250.0f}}) {
-    chosen_ = ModuleFromDatabase(dm_->Database(), AddModule(c.plus, c.minus));
+    chosen_ = ModuleFromDatabase(main_->Dm().Database(), AddModule(c.plus, c.minus));
     ASSERT_TRUE(chosen_);
     prompts_.AnswerText(QStringLiteral("3"));
     prompts_.AnswerText(QStringLiteral("2"));
@@ -333,7 +322,7 @@ TEST_F(ModuleChoiceTest, AModuleOfTheDatabaseBecomesTheComparisonModule) {
   EXPECT_FALSE(TWaitForm::Get(&form).isVisible());
 
   // The measurement dialog's own entry: only it is filled.
-  chosen_ = ModuleFromDatabase(dm_->Database(), AddModule(5, 0));
+  chosen_ = ModuleFromDatabase(main_->Dm().Database(), AddModule(5, 0));
   ModulRecTyp dialogs_entry{};
   EXPECT_TRUE(files_->ModuleBtnClick(true, dialogs_entry));
   EXPECT_FLOAT_EQ(dialogs_entry.mPmax, 262.5f);
@@ -347,7 +336,7 @@ TEST_F(ModuleChoiceTest, AModuleOfTheDatabaseBecomesTheComparisonModule) {
 TEST_F(ModuleChoiceTest, TheBrowserWritesTheModuleWithTheCountsAskedAfterTheChoice) {
   std::unique_ptr<PluggedWindows> windows;
   TMainForm& form = Start([&](TMainForm& f) {
-    windows = std::make_unique<PluggedWindows>(f, *dm_, [](const QUrl&) { return true; });
+    windows = std::make_unique<PluggedWindows>(f, main_->Dm(), [](const QUrl&) { return true; });
   });
   AddModule(0, 0);
   const QDir meas(Path("meas"));

@@ -27,32 +27,15 @@ namespace {
 const QString kSample = QStringLiteral(DRAVIK_SOURCE_DIR "/resources/samples/Beispiel.SUI");
 const QString kProgram = QStringLiteral(DRAVIK_BINARY_DIR "/app/dravik");
 
-class CommandLineTest : public ::testing::Test {
+class CommandLineTest : public testing::MainWindowTest {
  protected:
   void SetUp() override {
-    QStandardPaths::setTestModeEnabled(true);
-    DataDir.clear();
-    ASSERT_TRUE(
-        testing::UseProgramBelow(options_, dir_.path(), prompts_, QStringLiteral("dravik")));
+    ASSERT_NO_FATAL_FAILURE(MainWindowTest::SetUp());
+    Program(QStringLiteral("dravik"));
     ASSERT_TRUE(QDir().mkpath(Path("meas")));
     ASSERT_TRUE(QFile::copy(kSample, Path("meas/a.SUI")));
     ASSERT_TRUE(QFile::copy(kSample, Path("meas/b.SUI")));
   }
-  void TearDown() override { main_.reset(); }
-  QString Path(const char* name) const { return dir_.filePath(QString::fromUtf8(name)); }
-
-  TMainForm& Start(const QStringList& arguments) {
-    options_.arguments = arguments;
-    // As the program starts it: the save question is the file commands'.
-    main_ = std::make_unique<testing::PluggedMainWindow>(options_);
-    EXPECT_TRUE(main_->Show());
-    return main_->Form();
-  }
-
-  QTemporaryDir dir_;
-  testing::ScriptedPrompts prompts_;
-  MainFormOptions options_;
-  std::unique_ptr<testing::PluggedMainWindow> main_;
 };
 
 TEST_F(CommandLineTest, APathOf280CharactersIsOpenedWhole) {

@@ -64,27 +64,8 @@ class FakeReportPrinter final : public PagePrinter {
   QString name_;
 };
 
-class MainCommandsTest : public ::testing::Test {
+class MainCommandsTest : public testing::MainWindowTest {
  protected:
-  void SetUp() override {
-    QStandardPaths::setTestModeEnabled(true);
-    ASSERT_TRUE(dir_.isValid());
-    DataDir.clear();
-    ExportDir.clear();
-    ASSERT_TRUE(testing::UseProgramBelow(options_, dir_.path(), prompts_));
-  }
-  void TearDown() override { main_.reset(); }
-
-  // The main window, its seams plugged in by `plug` before the first showing.
-  TMainForm& Start(const QStringList& arguments = {},
-                   const std::function<void(TMainForm&)>& plug = {}) {
-    options_.arguments = arguments;
-    main_.reset();
-    main_ = std::make_unique<testing::PluggedMainWindow>(options_, plug_windows_);
-    if (plug) plug(main_->Form());
-    EXPECT_TRUE(main_->Show());
-    return main_->Form();
-  }
   QAction* Action(const char* id) {
     auto* a = qobject_cast<QAction*>(main_->Form().CaptionedObject(QString::fromLatin1(id)));
     EXPECT_NE(a, nullptr) << id;
@@ -98,12 +79,6 @@ class MainCommandsTest : public ::testing::Test {
     widget->setFocus();
     QApplication::processEvents();
   }
-
-  QTemporaryDir dir_;
-  testing::ScriptedPrompts prompts_;
-  MainFormOptions options_;
-  std::unique_ptr<testing::PluggedMainWindow> main_;
-  bool plug_windows_ = true;  // the program's composition; without it the bare main window
 };
 
 TEST_F(MainCommandsTest, SaveAsAndPrintNeedPointsAndExportIsAlwaysThere) {

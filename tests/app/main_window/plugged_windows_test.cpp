@@ -27,10 +27,8 @@ const QString kSample = QStringLiteral(DRAVIK_SOURCE_DIR "/resources/samples/Bei
 // With every family of windows plugged in as the program does it, no command of the menus and
 // tool bars waits for a window any more.
 TEST(PluggedWindows, EveryCommandHasItsWindow) {
-  QStandardPaths::setTestModeEnabled(true);
+  testing::FreshStart();
   QTemporaryDir dir;
-  DataDir.clear();
-  ExportDir.clear();
   testing::ScriptedPrompts prompts;
   MainFormOptions options;
   ASSERT_TRUE(testing::UseProgramBelow(options, dir.path(), prompts));

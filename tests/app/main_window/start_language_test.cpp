@@ -115,23 +115,15 @@ QStringList GermanIn(const QStringList& shown, const QSet<QString>& german) {
   return found;
 }
 
-class StartLanguageTest : public ::testing::Test {
+class StartLanguageTest : public testing::MainWindowTest {
  protected:
   void SetUp() override {
-    QStandardPaths::setTestModeEnabled(true);
-    ASSERT_TRUE(dir_.isValid());
-    DataDir.clear();
-    ExportDir.clear();
-    ASSERT_TRUE(testing::UseProgramBelow(options_, dir_.path(), prompts_));
+    ASSERT_NO_FATAL_FAILURE(MainWindowTest::SetUp());
     options_.arguments = {kSample};
-    QFile ini(dir_.filePath(QStringLiteral("config/Quellhaus/Dravik/Dravik.INI")));
+    QFile ini(Path("config/Quellhaus/Dravik/Dravik.INI"));
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
     ini.write("[OPTIONS]\nLANG=2\n");
   }
-
-  QTemporaryDir dir_;
-  testing::ScriptedPrompts prompts_;
-  MainFormOptions options_;
 };
 
 TEST_F(StartLanguageTest, InEnglishNoWindowOfTheStartShowsGerman) {

@@ -29,10 +29,9 @@ namespace {
 const QString kSample = QStringLiteral(DRAVIK_SOURCE_DIR "/resources/samples/Beispiel.SUI");
 
 TEST(WindowPositions, BrowserPointListAndHelpOpenOverTheMainWindow) {
-  QStandardPaths::setTestModeEnabled(true);
+  testing::FreshStart();
   QTemporaryDir dir;
   DataDir = dir.path();
-  ExportDir.clear();
   testing::ScriptedPrompts prompts;
   MainFormOptions options;
   ASSERT_TRUE(testing::UseProgramBelow(options, dir.path(), prompts));
