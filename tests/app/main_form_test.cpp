@@ -42,7 +42,7 @@
 #include "platform/report/report_preview.h"
 #include "platform/text_catalog.h"
 #include "plot/xy_plot_widget.h"
-#include "support/main_form_folders.h"
+#include "support/plugged_main_window.h"
 #include "support/scripted_prompts.h"
 
 namespace dravik {
@@ -64,38 +64,25 @@ TEST(WorkArea, ALargerWindowIsShrunkAndMovedToTheTop) {
   EXPECT_EQ(FitIntoWorkArea(QRect(40, 30, 942, 800), work), QRect(40, 1, 942, 700));
 }
 
-class MainFormTest : public ::testing::Test {
+class MainFormTest : public testing::MainWindowTest {
  protected:
   void SetUp() override {
-    QStandardPaths::setTestModeEnabled(true);
-    ASSERT_TRUE(dir_.isValid());
+    ASSERT_NO_FATAL_FAILURE(MainWindowTest::SetUp());
     ComPortName = QStringLiteral("\\\\.\\COM1:");
-    DataDir.clear();
-    ExportDir.clear();
     NOCHECK500 = false;
     QGuiApplication::setApplicationDisplayName(QString());
-    Program(QStringLiteral("Dravik"));
-    testing::UseFoldersBelow(options_, dir_.path(), prompts_);
-    ASSERT_TRUE(QDir().mkpath(IniFolder()));
     ASSERT_TRUE(QDir().mkpath(Path("bin")));
   }
 
   void TearDown() override {
-    windows_.reset();
-    form_.reset();
-    dm_.reset();
+    MainWindowTest::TearDown();
     NOCHECK500 = false;
   }
 
-  QString Path(const char* name) const { return dir_.filePath(QString::fromUtf8(name)); }
   QString IniFolder() const { return Path("config/Quellhaus/Dravik"); }
   QString IniPath() const {
     return IniFolder() + u'/' + QFileInfo(options_.program_path).completeBaseName() +
            QStringLiteral(".INI");
-  }
-  void Program(const QString& name) {
-    options_.program_path = Path("bin") + u'/' + name;
-    options_.locations.executable = options_.program_path;
   }
   void WriteIni(const QString& text) {
     QFile f(IniPath());
@@ -107,31 +94,6 @@ class MainFormTest : public ::testing::Test {
     EXPECT_TRUE(ini.Load(IniPath()));
     return ini;
   }
-
-  // The main window as the program creates it, shown and activated for the first time.
-  TMainForm& Start(const QStringList& arguments = {}) {
-    options_.arguments = arguments;
-    windows_.reset();
-    form_.reset();
-    dm_.reset();
-    form_ = std::make_unique<TMainForm>(options_);
-    dm_ = std::make_unique<TDM1>(form_->Services());
-    form_->SetDataModule(dm_.get());
-    if (plug_windows_)
-      windows_ = std::make_unique<PluggedWindows>(*form_, *dm_, [](const QUrl&) { return true; });
-    form_->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
-    QTest::qWait(20);
-    return *form_;
-  }
-
-  QTemporaryDir dir_;
-  testing::ScriptedPrompts prompts_;
-  MainFormOptions options_;
-  std::unique_ptr<TMainForm> form_;
-  std::unique_ptr<TDM1> dm_;
-  std::unique_ptr<PluggedWindows> windows_;
-  bool plug_windows_ = true;  // the program's composition; without it the bare main window
 };
 
 TEST_F(MainFormTest, TheFirstShowingOpensTheFileOfTheCommandLine) {
@@ -171,7 +133,7 @@ TEST_F(MainFormTest, TheFirstShowingOpensTheFileOfTheCommandLine) {
   EXPECT_EQ(form.Status1->PanelText(2), QStringLiteral("Nicht verbunden (/dev/ttyTEST0)"));
   EXPECT_TRUE(form.Status1->PanelText(0).startsWith(QStringLiteral("Programmversion ")));
   EXPECT_NE(form.TransForm(), nullptr);
-  EXPECT_TRUE(dm_->IsOpen());
+  EXPECT_TRUE(main_->Dm().IsOpen());
   EXPECT_EQ(DataDir, Path("docs"));
 }
 
@@ -259,7 +221,7 @@ TEST_F(MainFormTest, ASettingsFolderThatCannotBeCreatedLeavesTheWindowWhole) {
   prompts_.AnswerMessage(mrOk, QStringLiteral("kann nicht angelegt werden"));
   TMainForm& form = Start({kSample});
   EXPECT_NE(form.TransForm(), nullptr);
-  EXPECT_TRUE(dm_->IsOpen());
+  EXPECT_TRUE(main_->Dm().IsOpen());
   EXPECT_TRUE(form.State().DataIsAssigned);
   prompts_.AnswerMessage(mrOk, QStringLiteral("kann nicht angelegt werden"));
   EXPECT_TRUE(form.close());
@@ -489,7 +451,7 @@ TEST_F(MainFormTest, HiddenColumnsAndThePanelWidthComeBackAtTheNextStart) {
   ASSERT_TRUE(prompts_.messages.back().top_right.has_value());
   form.AdvStringGrid1->MoveColumn(kColSTC, 1);
   EXPECT_TRUE(form.close());
-  form_.reset();
+  main_.reset();
 
   TMainForm& again = Start({kSample});
   EXPECT_TRUE(again.AdvStringGrid1->ColumnHidden(kColNOCT));
@@ -538,7 +500,7 @@ TEST_F(MainFormTest, ReportAndPrintShowTheMeasurementReport) {
   TMainForm& form = Start({kSample});
   ASSERT_TRUE(form.DruckBtn->isEnabled());
   QStringList pages;
-  windows_->Reports().Context().show_preview = [&pages](ReportPreview& preview) {
+  main_->Windows().Reports().Context().show_preview = [&pages](ReportPreview& preview) {
     pages << preview.windowTitle();
   };
   form.DruckBtn->trigger();

@@ -20,7 +20,7 @@
 #include "platform/gui/balloon_box.h"
 #include "platform/gui/gui_main_window_services.h"
 #include "platform/ini_file.h"
-#include "support/main_form_folders.h"
+#include "support/plugged_main_window.h"
 #include "support/scripted_prompts.h"
 #include "tools/kyvo-sim/sim_transport.h"
 #include "tools/kyvo-sim/simulator.h"
@@ -56,9 +56,7 @@ class MainWindowDialogTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    windows_.reset();
-    form_.reset();
-    dm_.reset();
+    main_.reset();
     ResetDialogs();
   }
 
@@ -78,13 +76,10 @@ class MainWindowDialogTest : public ::testing::Test {
   }
 
   TMainForm& Start() {
-    form_ = std::make_unique<TMainForm>(options_);
-    dm_ = std::make_unique<TDM1>(form_->Services());
-    form_->SetDataModule(dm_.get());
-    windows_ = std::make_unique<PluggedWindows>(*form_, *dm_, [](const QUrl&) { return true; });
-    form_->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
-    QTest::qWait(10);
+    main_ = std::make_unique<PluggedMainWindow>(options_);
+    form_ = &main_->Form();
+    dm_ = &main_->Dm();
+    EXPECT_TRUE(main_->Show());
     return *form_;
   }
 
@@ -107,9 +102,9 @@ class MainWindowDialogTest : public ::testing::Test {
   QStringList absent_;
   std::function<int(QDialog&)> drive_;
   int dialogs_run_ = 0;
-  std::unique_ptr<TMainForm> form_;
-  std::unique_ptr<TDM1> dm_;
-  std::unique_ptr<PluggedWindows> windows_;
+  std::unique_ptr<PluggedMainWindow> main_;
+  TMainForm* form_ = nullptr;
+  TDM1* dm_ = nullptr;
 };
 
 }  // namespace dravik::testing

@@ -21,7 +21,7 @@
 #include "platform/gui/balloon_box.h"
 #include "platform/gui/gui_main_window_services.h"
 #include "platform/ini_file.h"
-#include "support/main_form_folders.h"
+#include "support/plugged_main_window.h"
 #include "support/scripted_prompts.h"
 
 namespace dravik {
@@ -29,19 +29,13 @@ namespace {
 
 const QString kSample = QStringLiteral(DRAVIK_SOURCE_DIR "/resources/samples/Beispiel.SUI");
 
-class ExportFolderTest : public ::testing::Test {
+class ExportFolderTest : public testing::MainWindowTest {
  protected:
   void SetUp() override {
-    QStandardPaths::setTestModeEnabled(true);
-    DataDir.clear();
-    ExportDir.clear();
-    options_.program_path = Path("bin/Dravik");
-    options_.locations.executable = options_.program_path;
-    testing::UseFoldersBelow(options_, dir_.path(), prompts_);
+    ASSERT_NO_FATAL_FAILURE(MainWindowTest::SetUp());
     options_.database_folder = Path("db/");
     // As under ./run: the simulator's terminal for this run, the user's port in the file.
     options_.port_override = QStringLiteral("/dev/pts/77");
-    QDir().mkpath(Path("config/Quellhaus/Dravik"));
     QDir().mkpath(Path("meas"));
     QDir().mkpath(Path("old"));
     QFile::copy(kSample, Path("meas/a.SUI"));
@@ -51,13 +45,6 @@ class ExportFolderTest : public ::testing::Test {
     ini.write(
         QStringLiteral("[OPTIONS]\nPORTNAME=/dev/ttyUSB3\nEXPDIR=%1\n").arg(Path("old/")).toUtf8());
   }
-  void TearDown() override {
-    windows_.reset();
-    form_.reset();
-    dm_.reset();
-  }
-
-  QString Path(const char* name) const { return dir_.filePath(QString::fromUtf8(name)); }
   QString IniPath() const { return Path("config/Quellhaus/Dravik/Dravik.INI"); }
   QString IniValue(QStringView key) const {
     IniFile ini;
@@ -67,22 +54,15 @@ class ExportFolderTest : public ::testing::Test {
 
   // The main window with every family plugged in, as the program starts it.
   TMainForm& Start(const QStringList& arguments = {}) {
-    options_.arguments = arguments;
-    form_ = std::make_unique<TMainForm>(options_);
-    dm_ = std::make_unique<TDM1>(form_->Services());
-    form_->SetDataModule(dm_.get());
-    windows_ = std::make_unique<PluggedWindows>(*form_, *dm_, [](const QUrl&) { return true; });
-    form_->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
-    QTest::qWait(20);
+    TMainForm& form = MainWindowTest::Start(arguments);
     EXPECT_EQ(ComPortName, QStringLiteral("/dev/pts/77"));
     // The export writes one file per measurement beside it.
-    windows_->Files().show_export_dialog = [](TExportDlg& dlg) { dlg.OKBtn->click(); };
-    return *form_;
+    main_->Windows().Files().show_export_dialog = [](TExportDlg& dlg) { dlg.OKBtn->click(); };
+    return form;
   }
   // Checks, after an export, that its folder and name are kept and written to the settings.
   void ExpectExportKept(TMainForm& form) {
-    const QString name = windows_->Files().ExportDataFileDlg().ExportFileName;
+    const QString name = main_->Windows().Files().ExportDataFileDlg().ExportFileName;
     ASSERT_FALSE(name.isEmpty());
     EXPECT_TRUE(QFile::exists(name)) << name.toStdString();
     EXPECT_EQ(form.State().CurrentExportFileName, name);
@@ -91,13 +71,6 @@ class ExportFolderTest : public ::testing::Test {
     EXPECT_EQ(IniValue(u"PORTNAME"), QStringLiteral("/dev/ttyUSB3"));
     EXPECT_EQ(ComPortName, QStringLiteral("/dev/pts/77"));
   }
-
-  QTemporaryDir dir_;
-  testing::ScriptedPrompts prompts_;
-  MainFormOptions options_;
-  std::unique_ptr<TMainForm> form_;
-  std::unique_ptr<TDM1> dm_;
-  std::unique_ptr<PluggedWindows> windows_;
 };
 
 TEST_F(ExportFolderTest, TheBrowsersExportKeepsItsFolderAndWritesTheSettings) {

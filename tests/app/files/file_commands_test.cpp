@@ -36,7 +36,7 @@
 #include "platform/gui/gui_main_window_services.h"
 #include "platform/text_catalog.h"
 #include "support/file_size_limit.h"
-#include "support/main_form_folders.h"
+#include "support/plugged_main_window.h"
 #include "support/scripted_prompts.h"
 
 namespace dravik {
@@ -44,59 +44,44 @@ namespace {
 
 const QString kSample = QStringLiteral(DRAVIK_SOURCE_DIR "/resources/samples/Beispiel.SUI");
 
-class FileCommandsTest : public ::testing::Test {
+class FileCommandsTest : public testing::MainWindowTest {
  protected:
   void SetUp() override {
-    QStandardPaths::setTestModeEnabled(true);
-    DataDir.clear();
-    ExportDir.clear();
-    options_.program_path = Path("bin/Dravik");
-    options_.locations.executable = options_.program_path;
-    testing::UseFoldersBelow(options_, dir_.path(), prompts_);
+    ASSERT_NO_FATAL_FAILURE(MainWindowTest::SetUp());
+    // The file commands alone, bound once the seams are plugged; a test may plug the whole
+    // composition instead.
+    plug_windows_ = false;
     options_.database_folder = Path("db/");
     QDir().mkpath(Path("bin"));
-    QDir().mkpath(Path("config/Quellhaus/Dravik"));
     QDir().mkpath(Path("meas"));
     QFile::copy(kSample, Path("meas/a.SUI"));
     QFile::copy(kSample, Path("meas/b.SUI"));
   }
   void TearDown() override {
     files_.reset();
-    form_.reset();
-    dm_.reset();
+    MainWindowTest::TearDown();
   }
 
-  QString Path(const char* name) const { return dir_.filePath(QString::fromUtf8(name)); }
-
-  // The main window with `plug` plugging its seams, shown, with the sample measurement loaded.
+  // The main window with `plug` plugging its seams, shown.
   TMainForm& Start(const std::function<void(TMainForm&)>& plug = {}) {
-    form_ = std::make_unique<TMainForm>(options_);
-    dm_ = std::make_unique<TDM1>(form_->Services());
-    form_->SetDataModule(dm_.get());
-    form_->Seams.show_file_browser = [this](const QString& dir) { browser_dirs_.append(dir); };
-    // The file commands alone, bound once the seams are plugged; a test may plug the whole
-    // composition instead.
-    files_ = std::make_unique<FileCommands>(*form_);
-    form_->Seams.at_first_showing = [this] { files_->Bind(); };
-    if (plug) plug(*form_);
-    options_.arguments = {};
-    form_->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
-    return *form_;
+    return StartFiles({}, plug);
   }
+  // The same with the sample measurement loaded.
   TMainForm& StartWithMeasurement(const std::function<void(TMainForm&)>& plug = {}) {
-    options_.arguments = {Path("meas/a.SUI")};
-    TMainForm& form = Start(plug);
-    QTest::qWait(20);
+    TMainForm& form = StartFiles({Path("meas/a.SUI")}, plug);
     EXPECT_TRUE(form.State().DataIsAssigned);
     return form;
   }
+  TMainForm& StartFiles(const QStringList& arguments, const std::function<void(TMainForm&)>& plug) {
+    files_.reset();
+    return MainWindowTest::Start(arguments, [this, &plug](TMainForm& form) {
+      form.Seams.show_file_browser = [this](const QString& dir) { browser_dirs_.append(dir); };
+      files_ = std::make_unique<FileCommands>(form);
+      form.Seams.at_first_showing = [this] { files_->Bind(); };
+      if (plug) plug(form);
+    });
+  }
 
-  QTemporaryDir dir_;
-  testing::ScriptedPrompts prompts_;
-  MainFormOptions options_;
-  std::unique_ptr<TMainForm> form_;
-  std::unique_ptr<TDM1> dm_;
   std::unique_ptr<FileCommands> files_;
   QStringList browser_dirs_;
 };
@@ -138,7 +123,7 @@ TEST_F(FileCommandsTest, TheSaveQuestionGoesOnOnlyAfterNoOrASuccessfulSave) {
       EXPECT_EQ(browser_dirs_, QStringList{Path("meas/")});
     }
     EXPECT_TRUE(prompts_.ScriptUsedUp()) << c.what;
-    form_.reset();
+    main_.reset();
   }
 }
 
@@ -274,7 +259,7 @@ class ModuleChoiceTest : public FileCommandsTest {
  protected:
   // A module of the database, as the module window hands it over.
   qint64 AddModule(double plus, double minus) {
-    QSqlDatabase db = dm_->Database();
+    QSqlDatabase db = main_->Dm().Database();
     QSqlQuery q(db);
     EXPECT_TRUE(q.exec(QStringLiteral("INSERT INTO Mod_Herst (ModHerst) VALUES ('Sonnenwerk')")));
     const qint64 maker = q.lastInsertId().toLongLong();
@@ -302,7 +287,7 @@ TEST_F(ModuleChoiceTest, AModuleOfTheDatabaseBecomesTheComparisonModule) {
     float pmax, pmin;
   };
   for (const Case& c : {Case{3, -3, 257.5f, 242.5f}, Case{0, 0, 250.0f, 250.0f}}) {
-    chosen_ = ModuleFromDatabase(dm_->Database(), AddModule(c.plus, c.minus));
+    chosen_ = ModuleFromDatabase(main_->Dm().Database(), AddModule(c.plus, c.minus));
     ASSERT_TRUE(chosen_);
     prompts_.AnswerText(QStringLiteral("3"));
     prompts_.AnswerText(QStringLiteral("2"));
@@ -337,7 +322,7 @@ TEST_F(ModuleChoiceTest, AModuleOfTheDatabaseBecomesTheComparisonModule) {
   EXPECT_FALSE(TWaitForm::Get(&form).isVisible());
 
   // The measurement dialog's own entry: only it is filled.
-  chosen_ = ModuleFromDatabase(dm_->Database(), AddModule(5, 0));
+  chosen_ = ModuleFromDatabase(main_->Dm().Database(), AddModule(5, 0));
   ModulRecTyp dialogs_entry{};
   EXPECT_TRUE(files_->ModuleBtnClick(true, dialogs_entry));
   EXPECT_FLOAT_EQ(dialogs_entry.mPmax, 262.5f);
@@ -351,7 +336,7 @@ TEST_F(ModuleChoiceTest, AModuleOfTheDatabaseBecomesTheComparisonModule) {
 TEST_F(ModuleChoiceTest, TheBrowserWritesTheModuleWithTheCountsAskedAfterTheChoice) {
   std::unique_ptr<PluggedWindows> windows;
   TMainForm& form = Start([&](TMainForm& f) {
-    windows = std::make_unique<PluggedWindows>(f, *dm_, [](const QUrl&) { return true; });
+    windows = std::make_unique<PluggedWindows>(f, main_->Dm(), [](const QUrl&) { return true; });
   });
   AddModule(0, 0);
   const QDir meas(Path("meas"));

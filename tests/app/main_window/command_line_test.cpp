@@ -18,7 +18,7 @@
 #include "platform/gui/balloon_box.h"
 #include "platform/gui/gui_main_window_services.h"
 #include "platform/text_catalog.h"
-#include "support/main_form_folders.h"
+#include "support/plugged_main_window.h"
 #include "support/scripted_prompts.h"
 
 namespace dravik {
@@ -27,45 +27,15 @@ namespace {
 const QString kSample = QStringLiteral(DRAVIK_SOURCE_DIR "/resources/samples/Beispiel.SUI");
 const QString kProgram = QStringLiteral(DRAVIK_BINARY_DIR "/app/dravik");
 
-class CommandLineTest : public ::testing::Test {
+class CommandLineTest : public testing::MainWindowTest {
  protected:
   void SetUp() override {
-    QStandardPaths::setTestModeEnabled(true);
-    DataDir.clear();
-    options_.program_path = Path("bin/dravik");
-    options_.locations.executable = options_.program_path;
-    testing::UseFoldersBelow(options_, dir_.path(), prompts_);
-    ASSERT_TRUE(QDir().mkpath(Path("config/Quellhaus/Dravik")));
+    ASSERT_NO_FATAL_FAILURE(MainWindowTest::SetUp());
+    Program(QStringLiteral("dravik"));
     ASSERT_TRUE(QDir().mkpath(Path("meas")));
     ASSERT_TRUE(QFile::copy(kSample, Path("meas/a.SUI")));
     ASSERT_TRUE(QFile::copy(kSample, Path("meas/b.SUI")));
   }
-  void TearDown() override {
-    windows_.reset();
-    form_.reset();
-    dm_.reset();
-  }
-  QString Path(const char* name) const { return dir_.filePath(QString::fromUtf8(name)); }
-
-  TMainForm& Start(const QStringList& arguments) {
-    options_.arguments = arguments;
-    form_ = std::make_unique<TMainForm>(options_);
-    dm_ = std::make_unique<TDM1>(form_->Services());
-    form_->SetDataModule(dm_.get());
-    // As the program starts it: the save question is the file commands'.
-    windows_ = std::make_unique<PluggedWindows>(*form_, *dm_, [](const QUrl&) { return true; });
-    form_->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !form_->ParamFirstTime; }));
-    return *form_;
-  }
-
-  QTemporaryDir dir_;
-  testing::ScriptedPrompts prompts_;
-  MainFormOptions options_;
-  std::unique_ptr<TMainForm> form_;
-  std::unique_ptr<TDM1> dm_;
-  std::unique_ptr<PluggedWindows> windows_;
 };
 
 TEST_F(CommandLineTest, APathOf280CharactersIsOpenedWhole) {

@@ -38,7 +38,7 @@
 #include "platform/gui/status_bar.h"
 #include "platform/text_catalog.h"
 #include "plot/xy_plot_widget.h"
-#include "support/main_form_folders.h"
+#include "support/plugged_main_window.h"
 #include "support/scripted_prompts.h"
 
 namespace dravik {
@@ -64,61 +64,21 @@ class FakeReportPrinter final : public PagePrinter {
   QString name_;
 };
 
-class MainCommandsTest : public ::testing::Test {
+class MainCommandsTest : public testing::MainWindowTest {
  protected:
-  void SetUp() override {
-    QStandardPaths::setTestModeEnabled(true);
-    ASSERT_TRUE(dir_.isValid());
-    DataDir.clear();
-    ExportDir.clear();
-    options_.program_path = dir_.filePath(QStringLiteral("bin/Dravik"));
-    options_.locations.executable = options_.program_path;
-    testing::UseFoldersBelow(options_, dir_.path(), prompts_);
-    ASSERT_TRUE(QDir().mkpath(dir_.filePath(QStringLiteral("config/Quellhaus/Dravik"))));
-  }
-  void TearDown() override {
-    windows_.reset();
-    form_.reset();
-    dm_.reset();
-  }
-
-  // The main window, its seams plugged in by `plug` before the first showing.
-  TMainForm& Start(const QStringList& arguments = {},
-                   const std::function<void(TMainForm&)>& plug = {}) {
-    options_.arguments = arguments;
-    windows_.reset();
-    form_ = std::make_unique<TMainForm>(options_);
-    dm_ = std::make_unique<TDM1>(form_->Services());
-    form_->SetDataModule(dm_.get());
-    if (plug_windows_)
-      windows_ = std::make_unique<PluggedWindows>(*form_, *dm_, [](const QUrl&) { return true; });
-    if (plug) plug(*form_);
-    form_->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
-    QTest::qWait(20);
-    return *form_;
-  }
   QAction* Action(const char* id) {
-    auto* a = qobject_cast<QAction*>(form_->CaptionedObject(QString::fromLatin1(id)));
+    auto* a = qobject_cast<QAction*>(main_->Form().CaptionedObject(QString::fromLatin1(id)));
     EXPECT_NE(a, nullptr) << id;
     return a;
   }
   QMenu* Menu(const char* id) {
-    return qobject_cast<QMenu*>(form_->CaptionedObject(QString::fromLatin1(id)));
+    return qobject_cast<QMenu*>(main_->Form().CaptionedObject(QString::fromLatin1(id)));
   }
   void Focus(QWidget* widget) {
-    QApplication::setActiveWindow(form_.get());
+    QApplication::setActiveWindow(&main_->Form());
     widget->setFocus();
     QApplication::processEvents();
   }
-
-  QTemporaryDir dir_;
-  testing::ScriptedPrompts prompts_;
-  MainFormOptions options_;
-  std::unique_ptr<TMainForm> form_;
-  std::unique_ptr<TDM1> dm_;
-  std::unique_ptr<PluggedWindows> windows_;
-  bool plug_windows_ = true;  // the program's composition; without it the bare main window
 };
 
 TEST_F(MainCommandsTest, SaveAsAndPrintNeedPointsAndExportIsAlwaysThere) {
@@ -149,9 +109,7 @@ TEST_F(MainCommandsTest, SaveAsAndPrintNeedPointsAndExportIsAlwaysThere) {
       Action("Speichernals1")->trigger();
       EXPECT_EQ(saves, 1);
     }
-    windows_.reset();
-    form_.reset();
-    dm_.reset();
+    main_.reset();
   }
 }
 
@@ -261,22 +219,22 @@ TEST_F(MainCommandsTest, PrinterSetUpChoosesTheReportsPrinterOrSaysThereIsNone) 
   Start();
   auto printer = std::make_unique<FakeReportPrinter>();
   FakeReportPrinter& fake = *printer;
-  windows_->Reports().SetReportPrinter(std::move(printer));
+  main_->Windows().Reports().SetReportPrinter(std::move(printer));
   fake.installed = false;
   prompts_.AnswerMessage(mrOk, QStringLiteral("Kein Drucker"));
   Action("Druckereinrichtung2")->trigger();
   EXPECT_EQ(fake.setups, 0);
   fake.installed = true;
   Action("Druckereinrichtung2")->trigger();
-  EXPECT_EQ(windows_->Reports().ReportPrinter1()->PrinterName(), QStringLiteral("Office"));
-  EXPECT_EQ(windows_->Reports().Context().printer, &fake);  // the report prints there
+  EXPECT_EQ(main_->Windows().Reports().ReportPrinter1()->PrinterName(), QStringLiteral("Office"));
+  EXPECT_EQ(main_->Windows().Reports().Context().printer, &fake);  // the report prints there
 }
 
 TEST_F(MainCommandsTest, HelpOpensTheGuideAtTheFocusedPlaceAndClosesWithTheWindow) {
   TMainForm& form = Start({kSample});
   form.Texts().SetLanguage(kLanguageEnglish);
   Action("Inhalt2")->trigger();
-  HelpWindow* help = windows_->Dialogs().Help();
+  HelpWindow* help = main_->Windows().Dialogs().Help();
   ASSERT_NE(help, nullptr);
   EXPECT_TRUE(help->isVisible());
   EXPECT_EQ(help->Browser->source().toString(), QStringLiteral("qrc:/help/en.html"));
@@ -360,7 +318,7 @@ TEST_F(MainCommandsTest, CalculatorAndPointListTakeTheMeasurementShown) {
   // No module database: the calculator's module button stays off.
   TMainForm& form = Start({kSample}, [](TMainForm& f) { f.Seams.choose_module = nullptr; });
   QTimer::singleShot(0, [&form, this] {
-    TGetParamForm* calc = windows_->Dialogs().GetParamForm();
+    TGetParamForm* calc = main_->Windows().Dialogs().GetParamForm();
     ASSERT_NE(calc, nullptr);
     EXPECT_EQ(calc->Logic().UocEdit,
               QLocale().toString(form.State().Uoc0, 'f', 2).remove(QLocale().groupSeparator()));
@@ -370,7 +328,7 @@ TEST_F(MainCommandsTest, CalculatorAndPointListTakeTheMeasurementShown) {
   Action("ToolButton3")->trigger();
 
   Action("Messdatenlisteanzeigen1")->trigger();
-  TMessDatenListeForm* list = windows_->Dialogs().MessDatenListeForm();
+  TMessDatenListeForm* list = main_->Windows().Dialogs().MessDatenListeForm();
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->StringGrid1->rowCount(), form.State().MessDaten02.AnzDaten + 2);
 

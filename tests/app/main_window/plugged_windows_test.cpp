@@ -16,7 +16,7 @@
 #include "measurement/defines.h"
 #include "platform/gui/balloon_box.h"
 #include "platform/gui/gui_main_window_services.h"
-#include "support/main_form_folders.h"
+#include "support/plugged_main_window.h"
 #include "support/scripted_prompts.h"
 
 namespace dravik {
@@ -27,25 +27,16 @@ const QString kSample = QStringLiteral(DRAVIK_SOURCE_DIR "/resources/samples/Bei
 // With every family of windows plugged in as the program does it, no command of the menus and
 // tool bars waits for a window any more.
 TEST(PluggedWindows, EveryCommandHasItsWindow) {
-  QStandardPaths::setTestModeEnabled(true);
+  testing::FreshStart();
   QTemporaryDir dir;
-  DataDir.clear();
-  ExportDir.clear();
   testing::ScriptedPrompts prompts;
   MainFormOptions options;
-  options.program_path = dir.filePath(QStringLiteral("bin/Dravik"));
-  options.locations.executable = options.program_path;
-  testing::UseFoldersBelow(options, dir.path(), prompts);
+  ASSERT_TRUE(testing::UseProgramBelow(options, dir.path(), prompts));
   options.arguments = {kSample};
-  ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("config/Quellhaus/Dravik"))));
 
-  TMainForm form(options);
-  TDM1 dm(form.Services());
-  form.SetDataModule(&dm);
-  PluggedWindows windows(form, dm, [](const QUrl&) { return true; });
-  form.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-  QTest::qWait(20);
+  testing::PluggedMainWindow main(options);
+  ASSERT_TRUE(main.Show());
+  TMainForm& form = main.Form();
   const int points = form.State().MessDaten02.AnzDaten;  // a packed field: read by value
   ASSERT_GT(points, 0);
 

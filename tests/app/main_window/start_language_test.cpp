@@ -32,7 +32,7 @@
 #include "platform/report/report_preview.h"
 #include "platform/text_catalog.h"
 #include "plot/print_dialog.h"
-#include "support/main_form_folders.h"
+#include "support/plugged_main_window.h"
 #include "support/scripted_prompts.h"
 
 namespace dravik {
@@ -115,40 +115,24 @@ QStringList GermanIn(const QStringList& shown, const QSet<QString>& german) {
   return found;
 }
 
-class StartLanguageTest : public ::testing::Test {
+class StartLanguageTest : public testing::MainWindowTest {
  protected:
   void SetUp() override {
-    QStandardPaths::setTestModeEnabled(true);
-    ASSERT_TRUE(dir_.isValid());
-    DataDir.clear();
-    ExportDir.clear();
-    options_.program_path = dir_.filePath(QStringLiteral("bin/Dravik"));
-    options_.locations.executable = options_.program_path;
-    testing::UseFoldersBelow(options_, dir_.path(), prompts_);
+    ASSERT_NO_FATAL_FAILURE(MainWindowTest::SetUp());
     options_.arguments = {kSample};
-    const QString folder = dir_.filePath(QStringLiteral("config/Quellhaus/Dravik"));
-    ASSERT_TRUE(QDir().mkpath(folder));
-    QFile ini(folder + QStringLiteral("/Dravik.INI"));
+    QFile ini(Path("config/Quellhaus/Dravik/Dravik.INI"));
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
     ini.write("[OPTIONS]\nLANG=2\n");
   }
-
-  QTemporaryDir dir_;
-  testing::ScriptedPrompts prompts_;
-  MainFormOptions options_;
 };
 
 TEST_F(StartLanguageTest, InEnglishNoWindowOfTheStartShowsGerman) {
   // Built in the order of the program's start.
-  TMainForm form(options_);
-  TDM1 dm(form.Services());
-  form.SetDataModule(&dm);
-  PluggedWindows windows(form, dm, [](const QUrl&) { return true; });
+  testing::PluggedMainWindow main(options_);
+  TMainForm& form = main.Form();
   TMFPrintDlg print_dialog(&form.Services(), nullptr, &form);
   MFPrintDlg = &print_dialog;
-  form.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-  QTest::qWait(20);
+  ASSERT_TRUE(main.Show());
   ASSERT_EQ(form.Texts().Language(), kLanguageEnglish);
   const int points = form.State().MessDaten02.AnzDaten;  // a packed field: read by value
   ASSERT_GT(points, 0);
@@ -156,7 +140,7 @@ TEST_F(StartLanguageTest, InEnglishNoWindowOfTheStartShowsGerman) {
   QStringList shown;
   for (QWidget* w : QApplication::topLevelWidgets())
     CollectTexts(w, shown);
-  windows.Reports().Context().show_preview = [&shown](ReportPreview& preview) {
+  main.Windows().Reports().Context().show_preview = [&shown](ReportPreview& preview) {
     CollectTexts(&preview, shown);
   };
   form.DruckBtn->trigger();

@@ -20,7 +20,7 @@
 #include "measurement/defines.h"
 #include "platform/gui/balloon_box.h"
 #include "platform/gui/gui_main_window_services.h"
-#include "support/main_form_folders.h"
+#include "support/plugged_main_window.h"
 #include "support/scripted_prompts.h"
 
 namespace dravik {
@@ -29,25 +29,17 @@ namespace {
 const QString kSample = QStringLiteral(DRAVIK_SOURCE_DIR "/resources/samples/Beispiel.SUI");
 
 TEST(WindowPositions, BrowserPointListAndHelpOpenOverTheMainWindow) {
-  QStandardPaths::setTestModeEnabled(true);
+  testing::FreshStart();
   QTemporaryDir dir;
   DataDir = dir.path();
-  ExportDir.clear();
   testing::ScriptedPrompts prompts;
   MainFormOptions options;
-  options.program_path = dir.filePath(QStringLiteral("bin/Dravik"));
-  options.locations.executable = options.program_path;
-  testing::UseFoldersBelow(options, dir.path(), prompts);
+  ASSERT_TRUE(testing::UseProgramBelow(options, dir.path(), prompts));
   options.arguments = {kSample};
-  ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("config/Quellhaus/Dravik"))));
 
-  TMainForm form(options);
-  TDM1 dm(form.Services());
-  form.SetDataModule(&dm);
-  PluggedWindows windows(form, dm, [](const QUrl&) { return true; });
-  form.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !form.ParamFirstTime; }));
+  testing::PluggedMainWindow main(options);
+  ASSERT_TRUE(main.Show());
+  TMainForm& form = main.Form();
   const QRect area = form.screen()->availableGeometry();
   // Near the bottom right, so that a window centred over it would leave the screen.
   form.resize(500, 400);
@@ -59,8 +51,8 @@ TEST(WindowPositions, BrowserPointListAndHelpOpenOverTheMainWindow) {
   form.CommandById(QStringLiteral("Inhalt2"))->trigger();
   const std::pair<const char*, QWidget*> opened[] = {
       {"browser", form.findChild<TListfilesForm*>()},
-      {"point list", windows.Dialogs().MessDatenListeForm()},
-      {"help", windows.Dialogs().Help()},
+      {"point list", main.Windows().Dialogs().MessDatenListeForm()},
+      {"help", main.Windows().Dialogs().Help()},
   };
   for (const auto& [what, window] : opened) {
     SCOPED_TRACE(what);

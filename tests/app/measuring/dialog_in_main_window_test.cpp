@@ -36,7 +36,7 @@
 #include "platform/gui/status_bar.h"
 #include "plot/xy_plot_widget.h"
 #include "support/fake_services.h"
-#include "support/main_form_folders.h"
+#include "support/plugged_main_window.h"
 #include "support/python_reader.h"
 #include "support/scripted_prompts.h"
 #include "tools/kyvo-sim/sim_transport.h"
@@ -59,19 +59,15 @@ class DialogInMainWindowTest : public ::testing::Test {
     sim.State().sweep_ms = 50;
     sim.State().byte_time_us = 0;
     MainFormOptions options;
-    options.program_path = dir.filePath(QStringLiteral("bin/Dravik"));
-    options.locations.executable = options.program_path;
-    UseFoldersBelow(options, dir.path(), prompts);
+    ASSERT_TRUE(UseProgramBelow(options, dir.path(), prompts));
     options.arguments = {kSample};
     options.transport = [this] { return std::make_unique<kyvo_sim::SimTransport>(sim, clock); };
-    for (const char* folder : {"config/Quellhaus/Dravik", "bin", "sui", "export"})
+    for (const char* folder : {"bin", "sui", "export"})
       ASSERT_TRUE(QDir().mkpath(dir.filePath(QString::fromLatin1(folder))));
-    form = std::make_unique<TMainForm>(options);
-    dm = std::make_unique<TDM1>(form->Services());
-    form->SetDataModule(dm.get());
-    windows = std::make_unique<PluggedWindows>(*form, *dm, [](const QUrl&) { return true; });
-    form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    main = std::make_unique<PluggedMainWindow>(options);
+    form = &main->Form();
+    dm = &main->Dm();
+    ASSERT_TRUE(main->Show());
     // The command line's file is opened at the first activation.
     ASSERT_TRUE(QTest::qWaitFor([this] { return form->State().MessDaten02.AnzDaten > 0; }));
     ASSERT_EQ(form->State().CurrentFileName, kSample);
@@ -83,7 +79,7 @@ class DialogInMainWindowTest : public ::testing::Test {
     bool done = false;
     QTimer timer;
     timer.setInterval(10);
-    QObject::connect(&timer, &QTimer::timeout, form.get(), [&] {
+    QObject::connect(&timer, &QTimer::timeout, form, [&] {
       auto* dialog = form->findChild<TDauerMessungDlg*>();
       if (done || dialog == nullptr || !dialog->isVisible()) return;
       done = true;
@@ -129,9 +125,9 @@ class DialogInMainWindowTest : public ::testing::Test {
   ScriptedPrompts prompts;
   SystemClock clock;
   kyvo_sim::Simulator sim;
-  std::unique_ptr<TMainForm> form;
-  std::unique_ptr<TDM1> dm;
-  std::unique_ptr<PluggedWindows> windows;
+  std::unique_ptr<PluggedMainWindow> main;
+  TMainForm* form = nullptr;
+  TDM1* dm = nullptr;
 };
 
 TEST_F(DialogInMainWindowTest, BothStartButtonsExportInTheChosenFormatAndFolder) {
@@ -269,7 +265,7 @@ TEST_F(DialogInMainWindowTest, TheCustomerChosenInOneWindowIsWhereTheNextChooser
   QString current_on_opening;
   const auto choose_when_shown = [&](const QString& firma1) {
     current_on_opening.clear();
-    QTimer::singleShot(0, form.get(), [&, firma1] {
+    QTimer::singleShot(0, form, [&, firma1] {
       TAdressDBForm& window = *customers();
       ASSERT_TRUE(window.isVisible());
       current_on_opening = window.Chosen().Firma1;

@@ -21,7 +21,7 @@
 #include "platform/gui/status_bar.h"
 #include "support/environment_value.h"
 #include "support/fake_services.h"
-#include "support/main_form_folders.h"
+#include "support/plugged_main_window.h"
 #include "support/scripted_prompts.h"
 #include "tools/kyvo-sim/sim_transport.h"
 #include "tools/kyvo-sim/simulator.h"
@@ -42,9 +42,7 @@ TEST(FirstMeasurement, ANewAccountWithoutDocumentsFolderKeepsItsFirstMeasurement
   kyvo_sim::Simulator sim;
   sim.State().sweep_ms = 100;
   MainFormOptions options;
-  options.program_path = dir.filePath(QStringLiteral("bin/Dravik"));
-  options.locations.executable = options.program_path;
-  UseFoldersBelow(options, dir.path(), prompts);
+  ASSERT_TRUE(UseProgramBelow(options, dir.path(), prompts));
   // The default folders as the system names them for this account.
   const SettingsLocations system = SettingsLocations::System();
   options.locations.documents_dir = system.documents_dir;
@@ -52,7 +50,6 @@ TEST(FirstMeasurement, ANewAccountWithoutDocumentsFolderKeepsItsFirstMeasurement
   const QString documents = home + QStringLiteral("/Documents");
   ASSERT_EQ(system.documents_dir, documents);
   ASSERT_FALSE(QFileInfo::exists(documents));
-  ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("config/Quellhaus/Dravik"))));
   ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("bin"))));
   options.transport = [&] { return std::make_unique<kyvo_sim::SimTransport>(sim, clock); };
   DataDir.clear();
@@ -61,12 +58,9 @@ TEST(FirstMeasurement, ANewAccountWithoutDocumentsFolderKeepsItsFirstMeasurement
 
   // Said once, when the settings take the folder.
   prompts.AnswerMessage(mrOk, QDir::toNativeSeparators(documents));
-  TMainForm form(options);
-  TDM1 dm(form.Services());
-  form.SetDataModule(&dm);
-  PluggedWindows windows(form, dm, [](const QUrl&) { return true; });
-  form.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  PluggedMainWindow main(options);
+  ASSERT_TRUE(main.Show());
+  TMainForm& form = main.Form();
   EXPECT_TRUE(QFileInfo(documents).isDir());
   EXPECT_EQ(DataDir, documents);
   EXPECT_EQ(ExportDir, documents);

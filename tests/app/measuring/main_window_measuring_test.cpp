@@ -20,7 +20,7 @@
 #include "platform/gui/balloon_box.h"
 #include "platform/gui/gui_main_window_services.h"
 #include "platform/gui/status_bar.h"
-#include "support/main_form_folders.h"
+#include "support/plugged_main_window.h"
 #include "support/scripted_prompts.h"
 #include "tools/kyvo-sim/sim_transport.h"
 #include "tools/kyvo-sim/simulator.h"
@@ -41,18 +41,12 @@ TEST(MainWindowMeasuring, MenuAndToolBarOpenTheDialogOnThePort) {
   SystemClock clock;
   kyvo_sim::Simulator sim;
   MainFormOptions options;
-  options.program_path = dir.filePath(QStringLiteral("bin/Dravik"));
-  options.locations.executable = options.program_path;
-  UseFoldersBelow(options, dir.path(), prompts);
-  ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("config/Quellhaus/Dravik"))));
+  ASSERT_TRUE(UseProgramBelow(options, dir.path(), prompts));
   ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("bin"))));
   options.transport = [&] { return std::make_unique<kyvo_sim::SimTransport>(sim, clock); };
-  TMainForm form(options);
-  TDM1 dm(form.Services());
-  form.SetDataModule(&dm);
-  PluggedWindows windows(form, dm, [](const QUrl&) { return true; });
-  form.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  PluggedMainWindow main(options);
+  ASSERT_TRUE(main.Show());
+  TMainForm& form = main.Form();
   ASSERT_TRUE(form.Seams.open_measurement_dialog);
 
   for (QWidget* owner :

@@ -19,18 +19,27 @@
 namespace dravik {
 namespace {
 
-TEST(ExportDlg, ControlsShowTheListAndTheEnablingRules) {
+// The export dialog over a measurement of its own, to be saved as File() in a folder of its own.
+class ExportDlg : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::FillExportMeasurement(state);
+    ExportFormat = QStringLiteral("xlsx");
+  }
+  QString File() const { return dir.filePath(QStringLiteral("a.SUI")); }
+
   QTemporaryDir dir;
   testing::FakeServices services;
   testing::ScriptedPrompts prompts;
   TextCatalog texts;
-  TExportDataFileDlg holder(services);
-  MeasurementState state(&services);
-  testing::FillExportMeasurement(state);
+  TExportDataFileDlg holder{services};
+  MeasurementState state{&services};
+};
+
+TEST_F(ExportDlg, ControlsShowTheListAndTheEnablingRules) {
   state.MessDaten02.DatumDerMessung.SetText(u"24.03.2010  11:30:05");
-  QString file = dir.filePath(QStringLiteral("a.SUI"));
+  QString file = File();
   ASSERT_TRUE(state.SaveToFile(file));
-  ExportFormat = QStringLiteral("xlsx");
 
   TExportDlg dlg(holder, services, prompts, texts, state);
   dlg.show();
@@ -63,19 +72,11 @@ TEST(ExportDlg, ControlsShowTheListAndTheEnablingRules) {
 }
 
 // Workbooks carry the extension of their format; an older ".XLS" of the same name stays.
-TEST(ExportDlg, WorkbooksAreNamedForTheirFormat) {
-  QTemporaryDir dir;
-  testing::FakeServices services;
-  testing::ScriptedPrompts prompts;
-  TextCatalog texts;
-  TExportDataFileDlg holder(services);
-  MeasurementState state(&services);
-  testing::FillExportMeasurement(state);
-  QString file = dir.filePath(QStringLiteral("a.SUI"));
+TEST_F(ExportDlg, WorkbooksAreNamedForTheirFormat) {
+  QString file = File();
   ASSERT_TRUE(state.SaveToFile(file));
   const QString old_table = dir.filePath(QStringLiteral("a.XLS"));
   testing::WriteBytes(old_table, "older export");
-  ExportFormat = QStringLiteral("xlsx");
 
   TExportDlg dlg(holder, services, prompts, texts, state);
   dlg.show();
