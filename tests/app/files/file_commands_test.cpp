@@ -128,7 +128,7 @@ TEST_F(FileCommandsTest, TheSaveQuestionGoesOnOnlyAfterNoOrASuccessfulSave) {
 }
 
 TEST_F(FileCommandsTest, ALongPathIsSavedUnderItsWholeName) {
-  TMainForm& form = StartWithMeasurement();
+  StartWithMeasurement();
   // Deep enough that the whole path passes 255 characters.
   QString folder = Path("meas/");
   while (folder.size() < 280)
@@ -168,7 +168,7 @@ TEST_F(FileCommandsTest, SavingOnAFullDiskKeepsTheOldFileAndSaysItWasNotSaved) {
 }
 
 TEST_F(FileCommandsTest, SavingProposesTheCurrentNameInTheDataFolder) {
-  TMainForm& form = StartWithMeasurement();
+  StartWithMeasurement();
   DataDir = Path("meas/");
   prompts_.AnswerFiles({});
   EXPECT_FALSE(files_->SaveBtnClick());
