@@ -4,6 +4,7 @@
 #include <archive_entry.h>
 #include <xlsxwriter.h>
 
+#include <unistd.h>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -337,6 +338,11 @@ QString Workbook::Save(const QString& path) const {
       target.exists() ? QFile::permissions(path)
                       : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
   QFile::setPermissions(written.fileName(), permissions);
+  // On the disk before it takes the old file's place, like every other file the program writes.
+  QFile synced(written.fileName());
+  if (!synced.open(QIODevice::ReadOnly) || ::fsync(synced.handle()) != 0)
+    return QStringLiteral("cannot write the workbook to the disk");
+  synced.close();
   std::error_code ec;
   std::filesystem::rename(QFile::encodeName(written.fileName()).toStdString(),
                           QFile::encodeName(path).toStdString(), ec);
