@@ -4,6 +4,8 @@
 #include <QTemporaryFile>
 #include <filesystem>
 
+#include <unistd.h>
+
 #include "masterdata/exports/export_number_text.h"
 #include "measurement/measurement_state.h"
 #include "measurement/util.h"
@@ -45,6 +47,10 @@ bool MoveOver(const QString& from, const QString& to) {
   QFile::setPermissions(from, QFile::exists(to) ? QFile::permissions(to)
                                                 : QFile::ReadOwner | QFile::WriteOwner |
                                                       QFile::ReadGroup | QFile::ReadOther);
+  // On the disk before it takes the old file's place, like every other file the program writes.
+  QFile synced(from);
+  if (!synced.open(QIODevice::ReadOnly) || ::fsync(synced.handle()) != 0) return false;
+  synced.close();
   std::error_code ec;
   std::filesystem::rename(QFile::encodeName(from).toStdString(),
                           QFile::encodeName(to).toStdString(), ec);

@@ -4,9 +4,11 @@
 #include <archive_entry.h>
 #include <xlsxwriter.h>
 
+#include <unistd.h>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <QXmlStreamReader>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -205,6 +207,40 @@ QString CopyWithExactNumbers(const QByteArray& from, const QByteArray& to,
   return {};
 }
 
+// libxlsxwriter writes each part to a temporary file before packing it and does not notice a
+// write to that file that failed (a full disk): the part is packed cut short and the save
+// succeeds. So every XML part of the written file is read back; one that does not end is a
+// failed write. Empty when all are whole.
+QString CheckWholeParts(const QByteArray& file) {
+  std::unique_ptr<archive, ReadCloser> in(archive_read_new());
+  if (!in) return QStringLiteral("cannot read the workbook back");
+  archive_read_support_format_zip(in.get());
+  if (archive_read_open_filename(in.get(), file.constData(), 64 * 1024) != ARCHIVE_OK)
+    return QString::fromLocal8Bit(archive_error_string(in.get()));
+  archive_entry* entry = nullptr;
+  int r = ARCHIVE_OK;
+  while ((r = archive_read_next_header(in.get(), &entry)) == ARCHIVE_OK) {
+    QByteArray data;
+    char buffer[64 * 1024];
+    la_ssize_t n = 0;
+    while ((n = archive_read_data(in.get(), buffer, sizeof buffer)) > 0)
+      data.append(buffer, static_cast<qsizetype>(n));
+    if (n < 0) return QString::fromLocal8Bit(archive_error_string(in.get()));
+    const char* raw = archive_entry_pathname(entry);
+    const QString name = raw != nullptr ? QString::fromUtf8(raw) : QString();
+    if (!name.endsWith(u".xml") && !name.endsWith(u".rels")) continue;
+    QXmlStreamReader xml(data);
+    while (!xml.atEnd())
+      xml.readNext();
+    if (xml.hasError()) {
+      return QStringLiteral("the workbook's part %1 could not be written whole (is the disk full?)")
+          .arg(name);
+    }
+  }
+  if (r != ARCHIVE_EOF) return QString::fromLocal8Bit(archive_error_string(in.get()));
+  return {};
+}
+
 }  // namespace
 
 bool CellStyle::operator<(const CellStyle& o) const {
@@ -284,6 +320,7 @@ QString Workbook::Save(const QString& path) const {
   QString error = FillBook(book, sheets_);
   const lxw_error closed = workbook_close(book);  // writes the file and frees the workbook
   if (error.isEmpty() && closed != LXW_NO_ERROR) error = LxwError("writing", closed);
+  if (error.isEmpty()) error = CheckWholeParts(temp_name);
   if (!error.isEmpty()) return error;
 
   const ExactNumbers mend = NumbersToMend(sheets_);
@@ -301,6 +338,11 @@ QString Workbook::Save(const QString& path) const {
       target.exists() ? QFile::permissions(path)
                       : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
   QFile::setPermissions(written.fileName(), permissions);
+  // On the disk before it takes the old file's place, like every other file the program writes.
+  QFile synced(written.fileName());
+  if (!synced.open(QIODevice::ReadOnly) || ::fsync(synced.handle()) != 0)
+    return QStringLiteral("cannot write the workbook to the disk");
+  synced.close();
   std::error_code ec;
   std::filesystem::rename(QFile::encodeName(written.fileName()).toStdString(),
                           QFile::encodeName(path).toStdString(), ec);

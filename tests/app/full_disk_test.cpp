@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "app/main_window/file_type_registration.h"
@@ -16,6 +17,7 @@
 #include "support/fake_services.h"
 #include "support/file_size_limit.h"
 #include "support/pdf_tools.h"
+#include "support/python_reader.h"
 #include "support/scripted_prompts.h"
 
 namespace dravik {
@@ -137,6 +139,69 @@ TEST_F(FullDiskTest, EveryWriterKeepsTheOldFileAndNamesItWhenTheDiskIsFull) {
     SCOPED_TRACE(w.what);
     const QString path = Path(w.file);
     testing::ExpectFullDiskKeepsTheOldFile(path, [&](bool) { return w.write(path); });
+  }
+}
+
+// The workbook's parts are written unpacked before they are packed: a disk with room for the
+// packed file may still cut a part short. Whatever the room, the export writes a workbook that
+// reads whole, or reports the failure with the file's name and keeps the old file.
+TEST_F(FullDiskTest, AWorkbookExportIsWrittenWholeOrNotAtAll) {
+  const auto export_to = [](const QString& path) {
+    testing::FakeServices services;
+    MeasurementState state(&services);
+    Fill(state);
+    // A measurement of the usual length: its sheet is the largest part.
+    MessDatenTyp02& d = state.MessDaten02;
+    d.AnzDaten = 250;
+    for (int k = 0; k <= d.AnzDaten; ++k) {
+      d.Wert_U[k] = 0.08f * static_cast<float>(k);
+      d.Wert_I[k] = 3.5f - 0.01f * static_cast<float>(k);
+    }
+    TExportDataFileDlg holder(services);
+    const int result = holder.ExportSingleSet(state, path, ExportFileTypes::XLS, false);
+    return WriteOutcome{result == 0, Shown(services)};
+  };
+  const QString roomy = Path(QStringLiteral("exp/roomy.xlsx"));
+  ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("exp"))));
+  ASSERT_TRUE(export_to(roomy).ok);
+  const qint64 size = QFileInfo(roomy).size();
+  const testing::PythonOutput parts = testing::RunPython(
+      QStringLiteral("import sys, zipfile\n"
+                     "print(max(i.file_size for i in zipfile.ZipFile(sys.argv[1]).infolist()))\n"),
+      {roomy});
+  const qint64 largest_part = parts.out.trimmed().toLongLong();
+  ASSERT_GT(largest_part, size) << parts.err.toStdString();
+  ASSERT_TRUE(QFile::remove(roomy));
+
+  const QString path = Path(QStringLiteral("exp/m.xlsx"));
+  const QByteArray old_bytes("old contents");
+  for (const qint64 room : {qint64{40}, size / 2, size - 1, size, largest_part - 1, largest_part}) {
+    SCOPED_TRACE("room " + std::to_string(room));
+    {
+      QFile f(path);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      ASSERT_EQ(f.write(old_bytes), old_bytes.size());
+    }
+    const testing::LimitedRun run = testing::RunWithFileSizeLimit(room, [&] {
+      const WriteOutcome outcome = export_to(path);
+      return QByteArray(outcome.ok ? "1" : "0") + '\n' + outcome.shown.toUtf8();
+    });
+    EXPECT_TRUE(run.ended_cleanly);
+    EXPECT_EQ(testing::NamesIn(Path(QStringLiteral("exp"))), QStringList{QStringLiteral("m.xlsx")});
+    if (run.report.startsWith("1\n")) {
+      const testing::PythonOutput py =
+          testing::RunPython(QStringLiteral("import sys, openpyxl\n"
+                                            "wb = openpyxl.load_workbook(open(sys.argv[1], 'rb'))\n"
+                                            "print(wb.sheetnames)\n"),
+                             {path});
+      EXPECT_EQ(py.exit_code, 0) << "reported as written, but cut short: " << py.err.toStdString();
+    } else {
+      EXPECT_TRUE(QString::fromUtf8(run.report).contains(QDir::toNativeSeparators(path)))
+          << run.report.toStdString();
+      QFile f(path);
+      ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+      EXPECT_EQ(f.readAll(), old_bytes);
+    }
   }
 }
 

@@ -117,8 +117,10 @@ bool ExtractUpdateArchive(const QString& archive_path, const QString& folder, qi
       return false;
     }
     QFile out(target);
-    // A second entry of the same name would silently replace the first.
-    if (out.exists() || !out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+    // A second entry of the same name would silently replace the first. Unbuffered: a write
+    // the disk refuses fails here, not in a close that nobody checks.
+    if (out.exists() ||
+        !out.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
       error = QStringLiteral("cannot write \"%1\"").arg(name);
       return false;
     }
@@ -145,6 +147,10 @@ bool ExtractUpdateArchive(const QString& archive_path, const QString& folder, qi
         QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
     if (executable) perms |= QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
     out.close();
+    if (out.error() != QFileDevice::NoError) {
+      error = QStringLiteral("cannot write \"%1\"").arg(name);
+      return false;
+    }
     out.setPermissions(perms);
     files.append(name);
   }

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "support/file_size_limit.h"
 #include "update_fixtures.h"
 
 namespace dravik {
@@ -22,8 +23,9 @@ void WriteFile(const QString& path, const QByteArray& bytes) {
   f.write(bytes);
 }
 
-// A tar archive of `count` empty files, compressed by `add_filter`, written to `path`.
-bool WriteTar(const QString& path, int count, int (*add_filter)(archive*)) {
+// A tar archive of `count` files of `content`, compressed by `add_filter`, written to `path`.
+bool WriteTar(const QString& path, int count, int (*add_filter)(archive*),
+              const QByteArray& content = "x") {
   archive* a = archive_write_new();
   archive_write_set_format_pax_restricted(a);
   add_filter(a);
@@ -35,8 +37,10 @@ bool WriteTar(const QString& path, int count, int (*add_filter)(archive*)) {
     archive_entry_set_pathname(entry, entry_name.constData());
     archive_entry_set_filetype(entry, AE_IFREG);
     archive_entry_set_perm(entry, 0644);
-    archive_entry_set_size(entry, 1);
-    ok = archive_write_header(a, entry) == ARCHIVE_OK && archive_write_data(a, "x", 1) == 1;
+    archive_entry_set_size(entry, content.size());
+    ok = archive_write_header(a, entry) == ARCHIVE_OK &&
+         archive_write_data(a, content.constData(), static_cast<size_t>(content.size())) ==
+             content.size();
     archive_entry_free(entry);
   }
   ok = archive_write_close(a) == ARCHIVE_OK && ok;
@@ -132,6 +136,34 @@ TEST(UpdateArchiveReader, MoreEntriesThanAReleaseHoldsAreRefusedBeforeAnythingIs
       EXPECT_TRUE(Snapshot(out).isEmpty());
     }
   }
+}
+
+// A program file cut short by a full disk must not be staged as if it were whole.
+TEST(UpdateArchiveReader, AFileTheDiskCannotHoldFailsTheArchive) {
+  QTemporaryDir dir;
+  const QString archive_path = dir.filePath(QStringLiteral("update.tar"));
+  const QByteArray content(3000, 'p');
+  ASSERT_TRUE(WriteTar(archive_path, 1, archive_write_add_filter_none, content));
+  const QString out = dir.filePath(QStringLiteral("out"));
+  ASSERT_TRUE(QDir().mkpath(out));
+
+  const testing::LimitedRun run = testing::RunWithFileSizeLimit(1000, [&] {
+    QStringList files;
+    QString error;
+    const bool unpacked = ExtractUpdateArchive(archive_path, out, 1 << 20, files, error);
+    return QByteArray(unpacked ? "1" : "0") + error.toUtf8();
+  });
+  EXPECT_TRUE(run.ended_cleanly);
+  EXPECT_EQ(run.report, QByteArray("0cannot write \"doc/0.txt\""));
+
+  QStringList files;
+  QString error;
+  ASSERT_TRUE(ExtractUpdateArchive(archive_path, dir.filePath(QStringLiteral("room")), 1 << 20,
+                                   files, error))
+      << error.toStdString();
+  QFile unpacked(dir.filePath(QStringLiteral("room/doc/0.txt")));
+  ASSERT_TRUE(unpacked.open(QIODevice::ReadOnly));
+  EXPECT_EQ(unpacked.readAll(), content);
 }
 
 }  // namespace

@@ -3,11 +3,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <iterator>
 #include <limits>
+#include <string>
 
 #include "platform/workbook/workbook.h"
+#include "support/file_size_limit.h"
 #include "support/python_reader.h"
 
 namespace dravik {
@@ -148,6 +151,58 @@ TEST(Workbook, AFailedSaveLeavesTheOldFileAndNoTemporaryFile) {
     EXPECT_EQ(Entries(dir.path()),
               (QStringList{QStringLiteral("folder.xls"), QStringLiteral("old.xlsx")}))
         << c.what;
+  }
+}
+
+// However little room the disk has left, a save either writes the whole workbook or reports
+// the failure and leaves the old file and no temporary file; numbers that need their exact
+// text take a second pass over the file, which must hold to the same.
+TEST(Workbook, ASaveOnAFullDiskWritesAllOrNothing) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("old.xlsx"));
+  const QByteArray old_bytes("old contents");
+  struct Case {
+    const char* what;
+    double number;
+  };
+  const Case cases[] = {{"plain numbers", 40.625},
+                        {"exact number text", std::numeric_limits<double>::max()}};
+  for (const Case& c : cases) {
+    Workbook book;
+    WorkSheet& s = book.AddSheet(QStringLiteral("Data"));
+    for (int row = 0; row < 200; ++row) {
+      s.SetText(row, 0, QStringLiteral("Zeile %1").arg(row));
+      s.SetNumber(row, 1, c.number, 2);
+    }
+    const QString roomy = dir.filePath(QStringLiteral("roomy.xlsx"));
+    ASSERT_EQ(book.Save(roomy), QString()) << c.what;
+    const qint64 size = QFileInfo(roomy).size();
+    ASSERT_TRUE(QFile::remove(roomy));
+    // The parts are written unpacked first: room for the packed file is not yet enough.
+    const qint64 plenty = qint64{1} << 20;
+    for (const qint64 limit : {qint64{100}, size / 2, size - 1, size + 2000, plenty}) {
+      SCOPED_TRACE(std::string(c.what) + ", room " + std::to_string(limit));
+      {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(old_bytes), old_bytes.size());
+      }
+      const testing::LimitedRun run =
+          testing::RunWithFileSizeLimit(limit, [&] { return book.Save(path).toUtf8(); });
+      EXPECT_TRUE(run.ended_cleanly);
+      EXPECT_EQ(Entries(dir.path()), QStringList{QStringLiteral("old.xlsx")});
+      QFile f(path);
+      ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+      if (limit == plenty) EXPECT_EQ(run.report, QByteArray());
+      if (run.report.isEmpty()) {
+        EXPECT_GE(limit, size);
+        EXPECT_EQ(ReadCells(path, QStringLiteral("print(wb['Data']['B200'].value)\n")),
+                  c.number == 40.625 ? QStringLiteral("40.625\n")
+                                     : QStringLiteral("1.7976931348623157e+308\n"));
+      } else {
+        EXPECT_EQ(f.readAll(), old_bytes);
+      }
+    }
   }
 }
 
