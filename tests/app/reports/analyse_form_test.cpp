@@ -13,6 +13,7 @@
 #include "app/reports/report_commands.h"
 #include "measurement/diode_model.h"
 #include "measurement/measurement_state.h"
+#include "measurement/util.h"
 #include "platform/report/report_preview.h"
 #include "report_test_support.h"
 #include "support/pdf_tools.h"
@@ -426,6 +427,69 @@ TEST(AnalyseCommand, NeedsAComparisonModuleAndShowsThePreviewAtPageWidth) {
   ASSERT_FALSE(texts.messages.empty());
   EXPECT_EQ(texts.messages.back().text, "Kein Modultyp definiert!");
   QLocale::setDefault(QLocale::c());
+}
+
+// Through the toolbar's command and the preview's PDF export, as the user prints.
+TEST(AnalyseCommand, EveryTextAtItsCapacityPrintsWhole) {
+  struct Case {
+    const char* what;
+    int language;
+    QString module, sensor, serial, remark;
+  };
+  const Case cases[] = {
+      {"English, wide letters without a blank", kLanguageEnglish, QString(40, u'W'),
+       QString(20, u'W'), QString(14, u'W'), QString(255, u'W')},
+      {"German, words", kLanguageGerman, QStringLiteral("Monokristallines Hochleistungsmodul 400"),
+       QStringLiteral("Referenzzelle Süd 12"), QStringLiteral("KY4-2026-00815"),
+       QStringLiteral("Stecker geprüft, Kabel in Ordnung, Einstrahlung schwankend. ")
+           .repeated(5)
+           .left(255)},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    testing::CatalogServices texts(c.language);
+    testing::ScriptedPrompts prompts;
+    MeasurementState state(&texts);
+    ASSERT_TRUE(state.LoadFromFile(kSample, true, true));
+    MessDatenTyp02& m = state.MessDaten02;
+    m.ModSens.Modul.mName.SetText(c.module);
+    m.ModSens.SensorName.SetText(c.sensor);
+    m.Geraet.SerienNr.SetText(c.serial);
+    ASSERT_EQ(m.ModSens.Modul.mName.Text(), c.module) << c.what << ": not at the capacity";
+    ASSERT_EQ(m.ModSens.SensorName.Text(), c.sensor) << c.what;
+    ASSERT_EQ(m.Geraet.SerienNr.Text(), c.serial) << c.what;
+    QTemporaryDir dir;
+    // A file name as long as the header prints it.
+    const QString folder = QStringLiteral("/messdaten/Anlage Süd/");
+    state.CurrentFileName =
+        folder + QString(100 - folder.size() - 4, u'W') + QStringLiteral(".SUI");
+    const QString file = ShortenFileName(100, state.CurrentFileName);
+    ASSERT_EQ(file, state.CurrentFileName) << c.what;
+    ASSERT_EQ(file.size(), 100) << c.what;
+    Tsp_XYPlot plot;
+    MainDiagram diagram(plot, state, texts);
+    diagram.CorrectSwitches();
+    diagram.Fill();
+    ReportContext rc;
+    rc.state = &state;
+    rc.diagram = &diagram;
+    rc.services = &texts;
+    rc.prompts = &prompts;
+    rc.remark = [&c] { return c.remark; };
+    const QString pdf = dir.filePath(QStringLiteral("analyse-%1.pdf").arg(++n));
+    prompts.AnswerFiles({pdf});
+    rc.show_preview = [](ReportPreview& preview) { EXPECT_TRUE(preview.ExportPdfClick()); };
+    ReportCommands commands(std::move(rc));
+    commands.AnalyseBtnClick();
+    QString text = testing::RunPdfTool("pdftotext", {"-raw", pdf, "-"});
+    text.remove(QRegularExpression(QStringLiteral("\\s")));
+    for (QString value : {c.module, c.sensor, c.serial, file, c.remark}) {
+      value.remove(QRegularExpression(QStringLiteral("\\s")));
+      EXPECT_TRUE(text.contains(value)) << c.what << ": " << value.toStdString();
+    }
+    QLocale::setDefault(QLocale::c());
+  }
 }
 
 }  // namespace
