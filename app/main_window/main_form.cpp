@@ -322,11 +322,11 @@ void TMainForm::OpenHandedFile(const QString& file) {
   raise();
   activateWindow();
   if (QWidget* dialog = QApplication::activeModalWidget()) {
-    // Opened when the dialog has closed and the window is active again.
     dialog->raise();
     dialog->activateWindow();
-    return;
   }
+  // With a dialog open it waits for the dialog to close, also when the window system gives
+  // the focus elsewhere afterwards.
   OpenHandedFileNow();
 }
 

@@ -138,6 +138,33 @@ TEST_F(HandOverTest, AFileHandedOverDuringADialogOpensWhenTheDialogHasClosed) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return form.State().CurrentFileName == Path("meas/b.SUI"); }));
 }
 
+// Where the window system leaves the focus elsewhere after a box closed (with the file manager
+// the file came from, or with the browser that asked), the main window is not activated again.
+class NoActivation : public QObject {
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    return event->type() == QEvent::WindowActivate;
+  }
+};
+
+TEST_F(HandOverTest, AFileHandedOverDuringADialogOpensWhenTheDialogHasClosedWithoutActivation) {
+  TMainForm& form = Start({Path("meas/a.SUI")});
+  ASSERT_TRUE(instance_->Listen([&form](const QString& file) { form.OpenHandedFile(file); }));
+  NoActivation no_activation;
+  form.installEventFilter(&no_activation);
+  QWidget beside;  // the browser, say
+  beside.show();
+  QDialog dialog(&beside);
+  QTimer::singleShot(0, &dialog, [&] {
+    StartSecondCopy(Path("meas"), {Path("meas/b.SUI")});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.State().CurrentFileName, Path("meas/a.SUI"));
+    dialog.accept();
+  });
+  dialog.exec();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return form.State().CurrentFileName == Path("meas/b.SUI"); }));
+}
+
 TEST_F(HandOverTest, WithNoCopyListeningTheFileIsNotTaken) {
   EXPECT_FALSE(instance_->HandOver(Path("meas/a.SUI"), 200));
 }
