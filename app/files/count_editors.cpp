@@ -32,6 +32,8 @@ CountEdit EditCount(MeasurementState& s, PromptService& prompts, const TextCatal
     ui.MessageDlg(ui.GetTextOrDefault(u"ValNotValid"), MsgDlgType::Error, mbOK);
     return CountEdit::kRefused;
   }
+  // OK on the count shown is no change, as on the other header values.
+  if (entered == count) return CountEdit::kStored;
   count = static_cast<std::uint8_t>(entered);
   s.DataModified = true;
   s.Berechne(false);

@@ -423,22 +423,25 @@ TEST_F(FileCommandsTest, TheCountsAcceptWholeNumbersFrom1To100) {
     std::optional<QString> entered;
     const char* message;  // part of the message shown, none when accepted
     int count;
+    bool changed;
   };
   const Case cases[] = {
-      {QStringLiteral("5"), nullptr, 5},
-      {QStringLiteral("100"), nullptr, 100},
-      {QStringLiteral("0"), "nicht zulässig", 100},
-      {QStringLiteral("101"), "nicht zulässig", 100},
-      {QStringLiteral("2.5"), "ganzzahlig", 100},
-      {QStringLiteral("x"), "ganzzahlig", 100},
+      {QStringLiteral("5"), nullptr, 5, true},
+      {QStringLiteral("100"), nullptr, 100, true},
+      {QStringLiteral("100"), nullptr, 100, false},  // OK on the count shown
+      {QStringLiteral("0"), "nicht zulässig", 100, false},
+      {QStringLiteral("101"), "nicht zulässig", 100, false},
+      {QStringLiteral("2.5"), "ganzzahlig", 100, false},
+      {QStringLiteral("x"), "ganzzahlig", 100, false},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.entered.value_or(QString()).toStdString());
     s.DataModified = false;
     prompts_.AnswerText(c.entered);
     if (c.message != nullptr) prompts_.AnswerMessage(mrOk, QString::fromUtf8(c.message));
     files_->Lbl_AnzReiheDblClick();
     EXPECT_EQ(+s.MessDaten02.ModsSer, c.count);
-    EXPECT_EQ(s.DataModified, c.message == nullptr);
+    EXPECT_EQ(s.DataModified, c.changed);
     EXPECT_TRUE(prompts_.ScriptUsedUp());
   }
 
