@@ -1,6 +1,12 @@
 #include "platform/whole_file_writer.h"
 
 #include <QDir>
+#include <QFile>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include <unistd.h>
 
 namespace dravik {
 
@@ -79,6 +85,30 @@ void WholeFileWriter::Fail(const QString& reason) {
 
 qint64 WholeFileWriter::CheckedDevice::writeData(const char* data, qint64 size) {
   return owner_.Write(QByteArrayView(data, size)) ? size : -1;
+}
+
+bool MoveIntoPlace(const QString& finished, const QString& target, QString* error) {
+  const auto fail = [error](const QString& reason) {
+    if (error) *error = reason;
+    return false;
+  };
+  const QFile::Permissions permissions =
+      QFile::exists(target)
+          ? QFile::permissions(target)
+          : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+  QFile::setPermissions(finished, permissions);
+  QFile synced(finished);
+  if (!synced.open(QIODevice::ReadOnly) || ::fsync(synced.handle()) != 0)
+    return fail(
+        QStringLiteral("cannot write %1 to the disk").arg(QDir::toNativeSeparators(target)));
+  synced.close();
+  // rename() replaces the target in one step; QFile::rename would refuse an existing one.
+  if (::rename(QFile::encodeName(finished).constData(), QFile::encodeName(target).constData()) !=
+      0) {
+    return fail(QDir::toNativeSeparators(target) + QStringLiteral(": ") +
+                QString::fromLocal8Bit(std::strerror(errno)));
+  }
+  return true;
 }
 
 bool WriteWholeFile(const QString& file_name, QByteArrayView bytes, QString* error) {

@@ -63,6 +63,12 @@ class WholeFileWriter {
   bool committed_ = false;
 };
 
+// For files a library builds itself (dBase tables, workbooks): puts the finished file `finished`
+// in place of `target` as the writer above does, with the target's permissions (a new file's
+// when there is none) and synced to disk first. On failure `finished` is left for the caller to
+// remove, the target stays as it was, and `error` (when given) gets the reason.
+bool MoveIntoPlace(const QString& finished, const QString& target, QString* error = nullptr);
+
 // Writes `bytes` as the whole file `file_name`. On failure `error` (when given) gets the file's
 // name and the reason, and the old file is left as it was.
 bool WriteWholeFile(const QString& file_name, QByteArrayView bytes, QString* error = nullptr);

@@ -2,15 +2,13 @@
 
 #include <QFileInfo>
 #include <QTemporaryFile>
-#include <filesystem>
-
-#include <unistd.h>
 
 #include "masterdata/exports/export_number_text.h"
 #include "measurement/measurement_state.h"
 #include "measurement/util.h"
 #include "platform/ansi_text.h"
 #include "platform/main_window_services.h"
+#include "platform/whole_file_writer.h"
 #include "platform/workbook/workbook.h"
 
 namespace dravik {
@@ -40,21 +38,6 @@ QString TempNameBeside(const QString& target) {
   temp.setAutoRemove(false);
   if (!temp.open()) return {};
   return temp.fileName();
-}
-
-bool MoveOver(const QString& from, const QString& to) {
-  // The temporary file is private to its owner; the table gets what a new file would get.
-  QFile::setPermissions(from, QFile::exists(to) ? QFile::permissions(to)
-                                                : QFile::ReadOwner | QFile::WriteOwner |
-                                                      QFile::ReadGroup | QFile::ReadOther);
-  // On the disk before it takes the old file's place, like every other file the program writes.
-  QFile synced(from);
-  if (!synced.open(QIODevice::ReadOnly) || ::fsync(synced.handle()) != 0) return false;
-  synced.close();
-  std::error_code ec;
-  std::filesystem::rename(QFile::encodeName(from).toStdString(),
-                          QFile::encodeName(to).toStdString(), ec);
-  return !ec;
 }
 
 }  // namespace
@@ -233,7 +216,7 @@ std::uint8_t TExportDataFileDlg::CloseExportFile() {
     if (dBStru->Status != 0)
       result = static_cast<std::uint8_t>(dBStru->Status > 0 ? dBStru->Status : kFailed);
     dBStru.reset();
-    if (result == 0 && !write_failed_ && MoveOver(db_temp_name_, Describ.D_FName)) {
+    if (result == 0 && !write_failed_ && MoveIntoPlace(db_temp_name_, Describ.D_FName)) {
       db_temp_name_.clear();
     } else {
       if (result == 0) result = kFailed;

@@ -4,7 +4,6 @@
 #include <archive_entry.h>
 #include <xlsxwriter.h>
 
-#include <unistd.h>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -14,9 +13,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
+#include <functional>
 #include <string>
 #include <tuple>
+
+#include "platform/whole_file_writer.h"
 
 namespace dravik {
 
@@ -165,19 +166,15 @@ struct WriteCloser {
   void operator()(archive* a) const { archive_write_free(a); }
 };
 
-// Copies the workbook `from` into `to` with the sheets' numbers mended; empty when done.
-QString CopyWithExactNumbers(const QByteArray& from, const QByteArray& to,
-                             const ExactNumbers& mend) {
+// Hands every part of the workbook `file` to `each` with its bytes, in the file's order; stops
+// at the first error (the reader's or the one `each` gives). Empty when all went through.
+QString ForEachPart(const QByteArray& file,
+                    const std::function<QString(archive_entry*, std::string&)>& each) {
   std::unique_ptr<archive, ReadCloser> in(archive_read_new());
-  std::unique_ptr<archive, WriteCloser> out(archive_write_new());
-  if (!in || !out) return QStringLiteral("cannot rewrite the workbook");
+  if (!in) return QStringLiteral("cannot read the workbook back");
   archive_read_support_format_zip(in.get());
-  archive_write_set_format_zip(out.get());
-  archive_write_zip_set_compression_deflate(out.get());
-  if (archive_read_open_filename(in.get(), from.constData(), 64 * 1024) != ARCHIVE_OK ||
-      archive_write_open_filename(out.get(), to.constData()) != ARCHIVE_OK) {
-    return QStringLiteral("cannot rewrite the workbook");
-  }
+  if (archive_read_open_filename(in.get(), file.constData(), 64 * 1024) != ARCHIVE_OK)
+    return QString::fromLocal8Bit(archive_error_string(in.get()));
   archive_entry* entry = nullptr;
   int r = ARCHIVE_OK;
   while ((r = archive_read_next_header(in.get(), &entry)) == ARCHIVE_OK) {
@@ -187,10 +184,31 @@ QString CopyWithExactNumbers(const QByteArray& from, const QByteArray& to,
     while ((n = archive_read_data(in.get(), buffer, sizeof buffer)) > 0)
       data.append(buffer, static_cast<std::size_t>(n));
     if (n < 0) return QString::fromLocal8Bit(archive_error_string(in.get()));
+    if (QString error = each(entry, data); !error.isEmpty()) return error;
+  }
+  if (r != ARCHIVE_EOF) return QString::fromLocal8Bit(archive_error_string(in.get()));
+  return {};
+}
+
+QString PartName(archive_entry* entry) {
+  const char* name = archive_entry_pathname(entry);
+  return name != nullptr ? QString::fromUtf8(name) : QString();
+}
+
+// Copies the workbook `from` into `to` with the sheets' numbers mended; empty when done.
+QString CopyWithExactNumbers(const QByteArray& from, const QByteArray& to,
+                             const ExactNumbers& mend) {
+  std::unique_ptr<archive, WriteCloser> out(archive_write_new());
+  if (!out) return QStringLiteral("cannot rewrite the workbook");
+  archive_write_set_format_zip(out.get());
+  archive_write_zip_set_compression_deflate(out.get());
+  if (archive_write_open_filename(out.get(), to.constData()) != ARCHIVE_OK)
+    return QStringLiteral("cannot rewrite the workbook");
+  const QString error = ForEachPart(from, [&](archive_entry* entry, std::string& data) {
     unsigned sheet = 0;
     char rest = 0;
-    const char* name = archive_entry_pathname(entry);
-    if (name != nullptr && std::sscanf(name, "xl/worksheets/sheet%u.xml%c", &sheet, &rest) == 1 &&
+    const QByteArray name = PartName(entry).toUtf8();
+    if (std::sscanf(name.constData(), "xl/worksheets/sheet%u.xml%c", &sheet, &rest) == 1 &&
         sheet >= 1 && sheet <= mend.size()) {
       MendSheet(data, mend[sheet - 1]);
     }
@@ -200,8 +218,9 @@ QString CopyWithExactNumbers(const QByteArray& from, const QByteArray& to,
             static_cast<la_ssize_t>(data.size())) {
       return QString::fromLocal8Bit(archive_error_string(out.get()));
     }
-  }
-  if (r != ARCHIVE_EOF) return QString::fromLocal8Bit(archive_error_string(in.get()));
+    return QString();
+  });
+  if (!error.isEmpty()) return error;
   if (archive_write_close(out.get()) != ARCHIVE_OK)
     return QString::fromLocal8Bit(archive_error_string(out.get()));
   return {};
@@ -212,33 +231,16 @@ QString CopyWithExactNumbers(const QByteArray& from, const QByteArray& to,
 // succeeds. So every XML part of the written file is read back; one that does not end is a
 // failed write. Empty when all are whole.
 QString CheckWholeParts(const QByteArray& file) {
-  std::unique_ptr<archive, ReadCloser> in(archive_read_new());
-  if (!in) return QStringLiteral("cannot read the workbook back");
-  archive_read_support_format_zip(in.get());
-  if (archive_read_open_filename(in.get(), file.constData(), 64 * 1024) != ARCHIVE_OK)
-    return QString::fromLocal8Bit(archive_error_string(in.get()));
-  archive_entry* entry = nullptr;
-  int r = ARCHIVE_OK;
-  while ((r = archive_read_next_header(in.get(), &entry)) == ARCHIVE_OK) {
-    QByteArray data;
-    char buffer[64 * 1024];
-    la_ssize_t n = 0;
-    while ((n = archive_read_data(in.get(), buffer, sizeof buffer)) > 0)
-      data.append(buffer, static_cast<qsizetype>(n));
-    if (n < 0) return QString::fromLocal8Bit(archive_error_string(in.get()));
-    const char* raw = archive_entry_pathname(entry);
-    const QString name = raw != nullptr ? QString::fromUtf8(raw) : QString();
-    if (!name.endsWith(u".xml") && !name.endsWith(u".rels")) continue;
-    QXmlStreamReader xml(data);
+  return ForEachPart(file, [](archive_entry* entry, std::string& data) {
+    const QString name = PartName(entry);
+    if (!name.endsWith(u".xml") && !name.endsWith(u".rels")) return QString();
+    QXmlStreamReader xml(QByteArray::fromRawData(data.data(), static_cast<qsizetype>(data.size())));
     while (!xml.atEnd())
       xml.readNext();
-    if (xml.hasError()) {
-      return QStringLiteral("the workbook's part %1 could not be written whole (is the disk full?)")
-          .arg(name);
-    }
-  }
-  if (r != ARCHIVE_EOF) return QString::fromLocal8Bit(archive_error_string(in.get()));
-  return {};
+    if (!xml.hasError()) return QString();
+    return QStringLiteral("the workbook's part %1 could not be written whole (is the disk full?)")
+        .arg(name);
+  });
 }
 
 }  // namespace
@@ -334,19 +336,7 @@ QString Workbook::Save(const QString& path) const {
   }
   QTemporaryFile& written = mended ? *mended : temp;
 
-  const auto permissions =
-      target.exists() ? QFile::permissions(path)
-                      : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
-  QFile::setPermissions(written.fileName(), permissions);
-  // On the disk before it takes the old file's place, like every other file the program writes.
-  QFile synced(written.fileName());
-  if (!synced.open(QIODevice::ReadOnly) || ::fsync(synced.handle()) != 0)
-    return QStringLiteral("cannot write the workbook to the disk");
-  synced.close();
-  std::error_code ec;
-  std::filesystem::rename(QFile::encodeName(written.fileName()).toStdString(),
-                          QFile::encodeName(path).toStdString(), ec);
-  if (ec) return QString::fromStdString(ec.message());
+  if (!MoveIntoPlace(written.fileName(), path, &error)) return error;
   return {};
 }
 

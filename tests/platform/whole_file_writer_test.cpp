@@ -101,6 +101,25 @@ TEST_F(WholeFileWriterTest, AReplacedFileKeepsItsPermissions) {
   EXPECT_EQ(QFile::permissions(target_) & ~(QFile::ReadUser | QFile::WriteUser), mode);
 }
 
+TEST_F(WholeFileWriterTest, AFinishedFileTakesTheTargetsPlaceAndPermissions) {
+  const auto mode = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+  ASSERT_TRUE(QFile::setPermissions(target_, mode));
+  const QString finished = dir_.filePath(QStringLiteral(".finished"));
+  WriteBytes(finished, "built by a library");
+  ASSERT_TRUE(MoveIntoPlace(finished, target_));
+  EXPECT_EQ(ReadBytes(target_), "built by a library");
+  EXPECT_EQ(QFile::permissions(target_) & ~(QFile::ReadUser | QFile::WriteUser), mode);
+  EXPECT_FALSE(QFile::exists(finished));
+
+  // A place it cannot go: the old file stays, the finished one is the caller's to remove.
+  WriteBytes(finished, "again");
+  QString error;
+  EXPECT_FALSE(MoveIntoPlace(finished, dir_.filePath(QStringLiteral("missing/x")), &error));
+  EXPECT_TRUE(error.contains(QStringLiteral("missing"))) << error.toStdString();
+  EXPECT_EQ(ReadBytes(finished), "again");
+  EXPECT_EQ(ReadBytes(target_), "built by a library");
+}
+
 TEST_F(WholeFileWriterTest, CancellingOrDroppingTheWriterKeepsTheOldFile) {
   {
     WholeFileWriter writer(target_);
