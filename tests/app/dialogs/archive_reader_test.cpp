@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "support/environment_value.h"
 #include "support/file_size_limit.h"
 #include "update_fixtures.h"
 
@@ -48,16 +49,6 @@ bool WriteTar(const QString& path, int count, int (*add_filter)(archive*),
   return ok;
 }
 
-// Sets PATH for the length of a test.
-class PathValue {
- public:
-  explicit PathValue(const QByteArray& value) : old_(qgetenv("PATH")) { qputenv("PATH", value); }
-  ~PathValue() { qputenv("PATH", old_); }
-
- private:
-  QByteArray old_;
-};
-
 TEST(UpdateArchiveReader, ReadsTarCompressedWithGzipBzip2OrXz) {
   const std::pair<const char*, int (*)(archive*)> cases[] = {
       {"a.tar", archive_write_add_filter_none},
@@ -90,7 +81,8 @@ TEST(UpdateArchiveReader, CompressionsThatNeedAProgramAreRefusedWithoutStartingO
                         "\nexit 1\n");
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   }
-  PathValue path(QFile::encodeName(bin) + ':' + qgetenv("PATH"));
+  const QByteArray path_value = QFile::encodeName(bin) + ':' + qgetenv("PATH");
+  testing::EnvironmentValue path("PATH", &path_value);
 
   const QByteArray padding(512, '\0');
   const std::pair<const char*, QByteArray> cases[] = {

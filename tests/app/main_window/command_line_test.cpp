@@ -123,21 +123,6 @@ TEST_F(HandOverTest, CancelAtTheSaveQuestionKeepsTheMeasurementShown) {
   EXPECT_TRUE(form.State().DataModified);
 }
 
-TEST_F(HandOverTest, AFileHandedOverDuringADialogOpensWhenTheDialogHasClosed) {
-  TMainForm& form = Start({Path("meas/a.SUI")});
-  ASSERT_TRUE(instance_->Listen([&form](const QString& file) { form.OpenHandedFile(file); }));
-  QDialog dialog(&form);
-  QTimer::singleShot(0, &dialog, [&] {
-    StartSecondCopy(Path("meas"), {Path("meas/b.SUI")});
-    // The second copy has ended, so the file has arrived; it waits for the dialog.
-    QCoreApplication::processEvents();
-    EXPECT_EQ(form.State().CurrentFileName, Path("meas/a.SUI"));
-    dialog.accept();
-  });
-  dialog.exec();
-  EXPECT_TRUE(QTest::qWaitFor([&] { return form.State().CurrentFileName == Path("meas/b.SUI"); }));
-}
-
 // Where the window system leaves the focus elsewhere after a box closed (with the file manager
 // the file came from, or with the browser that asked), the main window is not activated again.
 class NoActivation : public QObject {
@@ -147,22 +132,30 @@ class NoActivation : public QObject {
   }
 };
 
-TEST_F(HandOverTest, AFileHandedOverDuringADialogOpensWhenTheDialogHasClosedWithoutActivation) {
+TEST_F(HandOverTest, AFileHandedOverDuringADialogOpensWhenTheDialogHasClosed) {
   TMainForm& form = Start({Path("meas/a.SUI")});
   ASSERT_TRUE(instance_->Listen([&form](const QString& file) { form.OpenHandedFile(file); }));
-  NoActivation no_activation;
-  form.installEventFilter(&no_activation);
   QWidget beside;  // the browser, say
-  beside.show();
-  QDialog dialog(&beside);
-  QTimer::singleShot(0, &dialog, [&] {
-    StartSecondCopy(Path("meas"), {Path("meas/b.SUI")});
-    QCoreApplication::processEvents();
-    EXPECT_EQ(form.State().CurrentFileName, Path("meas/a.SUI"));
-    dialog.accept();
-  });
-  dialog.exec();
-  EXPECT_TRUE(QTest::qWaitFor([&] { return form.State().CurrentFileName == Path("meas/b.SUI"); }));
+  NoActivation no_activation;
+  for (const bool activated : {true, false}) {
+    SCOPED_TRACE(activated ? "the main window is activated again" : "the focus stays elsewhere");
+    if (!activated) {
+      form.installEventFilter(&no_activation);
+      beside.show();
+    }
+    QDialog dialog(activated ? static_cast<QWidget*>(&form) : &beside);
+    const QString shown = form.State().CurrentFileName;
+    const QString handed = shown == Path("meas/a.SUI") ? Path("meas/b.SUI") : Path("meas/a.SUI");
+    QTimer::singleShot(0, &dialog, [&] {
+      StartSecondCopy(Path("meas"), {handed});
+      // The second copy has ended, so the file has arrived; it waits for the dialog.
+      QCoreApplication::processEvents();
+      EXPECT_EQ(form.State().CurrentFileName, shown);
+      dialog.accept();
+    });
+    dialog.exec();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.State().CurrentFileName == handed; }));
+  }
 }
 
 TEST_F(HandOverTest, WithNoCopyListeningTheFileIsNotTaken) {
