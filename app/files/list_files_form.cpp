@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
@@ -87,6 +88,7 @@ TListfilesForm::TListfilesForm(MainWindowServices& main, PromptService& prompts,
   grid_->setSelectionBehavior(QAbstractItemView::SelectItems);
   grid_->setSelectionMode(QAbstractItemView::ContiguousSelection);
   grid_->setContextMenuPolicy(Qt::CustomContextMenu);
+  grid_->viewport()->installEventFilter(this);
   grid_->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
   grid_->horizontalHeader()->setStretchLastSection(true);
   grid_->verticalHeader()->setDefaultSectionSize(20);
@@ -154,6 +156,23 @@ void TListfilesForm::changeEvent(QEvent* event) {
     SetButtons();
   }
   QWidget::changeEvent(event);
+}
+
+bool TListfilesForm::eventFilter(QObject* watched, QEvent* event) {
+  // The right button only opens the menu or writes into the checked files: the view would
+  // move the selection on its press, and a selection over data cells checks exactly its rows.
+  if (watched == grid_->viewport()) {
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) return true;
+        break;
+      default:
+        break;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void TListfilesForm::hideEvent(QHideEvent* event) {

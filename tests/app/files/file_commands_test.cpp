@@ -38,6 +38,7 @@
 #include "support/file_size_limit.h"
 #include "support/plugged_main_window.h"
 #include "support/scripted_prompts.h"
+#include "support/window_mouse.h"
 
 namespace dravik {
 namespace {
@@ -353,13 +354,19 @@ TEST_F(ModuleChoiceTest, TheBrowserWritesTheModuleWithTheCountsAskedAfterTheChoi
   ASSERT_NE(browser, nullptr);
   browser->Logic().List(meas.path());
   ASSERT_EQ(browser->Logic().Model().rowCount(), 2);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(browser));
+  // Both files checked by their boxes, the current cell on the second; a right click on the
+  // first file's module as the window system delivers it.
   const auto right_click_module = [&] {
-    browser->Logic().CheckAll(true);
     QTableView* grid = browser->Grid();
-    const QRect cell = grid->visualRect(grid->model()->index(0, ListFilesModel::kModType));
-    QContextMenuEvent event(QContextMenuEvent::Mouse, cell.center(),
-                            grid->viewport()->mapToGlobal(cell.center()));
-    QApplication::sendEvent(grid->viewport(), &event);
+    QAbstractItemModel* rows = grid->model();
+    for (int row : {0, 1})
+      rows->setData(rows->index(row, ListFilesModel::kSel), Qt::Checked, Qt::CheckStateRole);
+    grid->setCurrentIndex(rows->index(1, ListFilesModel::kSel));
+    grid->scrollTo(rows->index(0, ListFilesModel::kModType));
+    const QRect cell = grid->visualRect(rows->index(0, ListFilesModel::kModType));
+    testing::ClickThroughWindow(grid->viewport(), Qt::RightButton, cell.center());
+    EXPECT_EQ(browser->Logic().CheckedRows().size(), 2u);
   };
   // Picks the module in the database window as the user does, once it is up.
   const auto choose_in_database = [&form] {

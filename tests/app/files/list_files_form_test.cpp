@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QItemSelectionModel>
+#include <QMenu>
 #include <QTableView>
 #include <QTest>
 #include <QToolBar>
@@ -14,6 +15,7 @@
 #include "support/fake_services.h"
 #include "support/inotify_watches.h"
 #include "support/scripted_prompts.h"
+#include "support/window_mouse.h"
 
 namespace dravik {
 namespace {
@@ -45,7 +47,9 @@ class ListFilesFormTest : public ::testing::Test {
   testing::FakeServices ui_;
   testing::ScriptedPrompts prompts_;
   TextCatalog texts_;
-  TListfilesForm form_{ui_, prompts_, texts_, {.select_file = [](const QString&) {}}};
+  QStringList opened_;
+  TListfilesForm form_{
+      ui_, prompts_, texts_, {.select_file = [this](const QString& path) { opened_ << path; }}};
 };
 
 TEST_F(ListFilesFormTest, SelectingDataCellsChecksExactlyThoseRows) {
@@ -70,6 +74,50 @@ TEST_F(ListFilesFormTest, SelectingDataCellsChecksExactlyThoseRows) {
   form_.ShowOn(dir_.path());
   EXPECT_TRUE(CheckedNames().isEmpty());
   EXPECT_EQ(form_.Logic().Model().rowCount(), 6);
+}
+
+// Right clicks as the window system delivers them: press, release and the context-menu event.
+TEST_F(ListFilesFormTest, TheRightButtonLeavesTheChecksAndTheSelectionToTheLeftButton) {
+  form_.ShowOn(dir_.path());
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form_));
+  QTableView* grid = form_.Grid();
+  QAbstractItemModel* model = grid->model();
+  const auto centre = [&](int row, int column) {
+    return grid->visualRect(model->index(row, column)).center();
+  };
+  auto* menu = form_.findChild<QMenu*>();
+  ASSERT_NE(menu, nullptr);
+
+  // Two rows checked by their boxes, the current cell on the second one.
+  model->setData(model->index(0, ListFilesModel::kSel), Qt::Checked, Qt::CheckStateRole);
+  model->setData(model->index(1, ListFilesModel::kSel), Qt::Checked, Qt::CheckStateRole);
+  grid->setCurrentIndex(model->index(1, ListFilesModel::kSel));
+  for (const int column : {ListFilesModel::kFile, ListFilesModel::kPm, ListFilesModel::kSel}) {
+    SCOPED_TRACE(column);
+    testing::ClickThroughWindow(grid->viewport(), Qt::RightButton, centre(0, column));
+    EXPECT_THAT(CheckedNames(), ::testing::ElementsAre("f1.SUI", "f2.SUI"));
+    EXPECT_EQ(grid->currentIndex(), model->index(1, ListFilesModel::kSel));
+    EXPECT_EQ(menu->isVisible(), column != ListFilesModel::kSel);
+    menu->hide();
+  }
+  // A right double click opens nothing.
+  testing::DoubleClickThroughWindow(grid->viewport(), Qt::RightButton,
+                                    centre(3, ListFilesModel::kFile));
+  menu->hide();
+  EXPECT_TRUE(opened_.isEmpty());
+  EXPECT_THAT(CheckedNames(), ::testing::ElementsAre("f1.SUI", "f2.SUI"));
+
+  // With nothing checked, the clicked row is checked and selected before the menu opens.
+  form_.Logic().CheckAll(false);
+  testing::ClickThroughWindow(grid->viewport(), Qt::RightButton, centre(3, ListFilesModel::kTMod));
+  EXPECT_THAT(CheckedNames(), ::testing::ElementsAre("f4.SUI"));
+  EXPECT_TRUE(grid->selectionModel()->isSelected(model->index(3, ListFilesModel::kTMod)));
+  EXPECT_TRUE(menu->isVisible());
+  menu->hide();
+
+  // The left button is the grid's: a click on a data cell checks exactly its row.
+  testing::ClickThroughWindow(grid->viewport(), Qt::LeftButton, centre(4, ListFilesModel::kDate));
+  EXPECT_THAT(CheckedNames(), ::testing::ElementsAre("f5.SUI"));
 }
 
 TEST_F(ListFilesFormTest, WatchesItsFolderOnlyWhileShown) {
