@@ -8,6 +8,7 @@
 #include "masterdata/data_module.h"
 #include "masterdata/edit_plants_form.h"
 #include "masterdata/master_data_table.h"
+#include "platform/gui/widget_prompt_service.h"
 
 namespace dravik {
 
@@ -71,7 +72,7 @@ void TAdressDBForm::BitBtn1Click() {
   const CustomerRow customer = Chosen();
   if (customer.Kundennummer == 0) return;  // no customer, no plants
   plants->SetCustomer(customer);
-  plants->exec();
+  ExecOverAskingWindow(*plants);
 }
 
 void TAdressDBForm::showEvent(QShowEvent* event) {

@@ -4,6 +4,7 @@
 #include "masterdata/data_module.h"
 #include "masterdata/edit_parts_form.h"
 #include "masterdata/edit_plants_form.h"
+#include "platform/gui/widget_prompt_service.h"
 
 namespace dravik {
 
@@ -44,7 +45,7 @@ TEditPartsForm* CustomerChoosers::EditPartsForm() {
 
 std::optional<CustomerRow> CustomerChoosers::ChooseCustomer() {
   TAdressDBForm* form = AdressDBForm();
-  if (form == nullptr || form->exec() != QDialog::Accepted) return std::nullopt;
+  if (form == nullptr || ExecOverAskingWindow(*form) != QDialog::Accepted) return std::nullopt;
   return form->Chosen();
 }
 
@@ -52,7 +53,7 @@ std::optional<PlantRow> CustomerChoosers::ChoosePlant(const CustomerRow& custome
   TEditPlantsForm* form = EditPlantsForm();
   if (form == nullptr) return std::nullopt;
   form->SetCustomer(customer);
-  if (form->exec() != QDialog::Accepted) return std::nullopt;
+  if (ExecOverAskingWindow(*form) != QDialog::Accepted) return std::nullopt;
   return form->Chosen();
 }
 
@@ -61,7 +62,7 @@ std::optional<std::vector<PartRow>> CustomerChoosers::ChooseParts(const Customer
   TEditPartsForm* form = EditPartsForm();
   if (form == nullptr) return std::nullopt;
   form->SetPlant(customer, plant);
-  if (form->exec() != QDialog::Accepted) return std::nullopt;
+  if (ExecOverAskingWindow(*form) != QDialog::Accepted) return std::nullopt;
   return form->ChosenParts();
 }
 

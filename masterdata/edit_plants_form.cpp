@@ -8,6 +8,7 @@
 #include "masterdata/data_module.h"
 #include "masterdata/edit_parts_form.h"
 #include "masterdata/master_data_table.h"
+#include "platform/gui/widget_prompt_service.h"
 
 namespace dravik {
 
@@ -71,7 +72,7 @@ void TEditPlantsForm::BitBtn1Click() {
   const PlantRow plant = Chosen();
   if (plant.Anlagennummer == 0) return;  // no plant, no parts
   parts->SetPlant(customer_, plant);
-  parts->exec();
+  ExecOverAskingWindow(*parts);
 }
 
 }  // namespace dravik

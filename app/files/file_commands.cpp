@@ -22,6 +22,7 @@
 #include "platform/ansi_text.h"
 #include "platform/gui/balloon_box.h"
 #include "platform/gui/gui_main_window_services.h"
+#include "platform/gui/widget_prompt_service.h"
 #include "platform/prompt_service.h"
 
 namespace dravik {
@@ -212,8 +213,9 @@ void FileCommands::DatenExport() {
 }
 
 void FileCommands::ExportFiles(const QStringList& files) {
+  // Over the browser that hands over the files.
   TExportDlg dlg(*export_holder_, form_.Services(), form_.Prompts(), form_.Texts(), form_.State(),
-                 &form_);
+                 AskingWindow(&form_));
   ExportRun& run = dlg.Run();
   run.open_dir = ExportDir;
   run.rows.clear();

@@ -17,6 +17,7 @@
 #include "masterdata/wait_form.h"
 #include "platform/gui/balloon_box.h"
 #include "platform/gui/gui_main_window_services.h"
+#include "platform/gui/widget_prompt_service.h"
 #include "platform/prompt_service.h"
 #include "platform/text_catalog.h"
 
@@ -137,7 +138,7 @@ class InstrumentMenu : public QObject {
     if (form_.Seams.edit_customer_database) {
       form_.Seams.edit_customer_database();
     } else if (CustomerChoosers* choosers = form_.Seams.customer_choosers) {
-      if (TAdressDBForm* customers = choosers->AdressDBForm()) customers->exec();
+      if (TAdressDBForm* customers = choosers->AdressDBForm()) ExecOverAskingWindow(*customers);
     }
   }
 

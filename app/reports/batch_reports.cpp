@@ -4,6 +4,7 @@
 #include "app/reports/measurement_report.h"
 #include "measurement/defines.h"
 #include "measurement/measurement_state.h"
+#include "platform/gui/widget_prompt_service.h"
 #include "platform/main_window_services.h"
 #include "platform/report/page_printer.h"
 #include "platform/report/report_output.h"
@@ -38,7 +39,8 @@ bool BatchReports::ChoosePrinter() {
     t.MessageDlg(t.GetTextOrDefault(u"NoPrinter"), MsgDlgType::Error, mbOK);
     return false;
   }
-  return context_.printer->Setup(context_.window);
+  // Over the window that prints: the browser for its batch.
+  return context_.printer->Setup(AskingWindow(context_.window));
 }
 
 void BatchReports::Prepare(MeasurementState& state, bool append) {

@@ -3,6 +3,7 @@
 #include "masterdata/data_module.h"
 #include "masterdata/modules/modul_db1_form.h"
 #include "masterdata/wait_form.h"
+#include "platform/gui/widget_prompt_service.h"
 
 namespace dravik {
 
@@ -30,7 +31,7 @@ TModulDB1Form* ModuleDatabase::ModulDB1Form() {
 std::optional<ChosenModule> ModuleDatabase::Choose() {
   TModulDB1Form* form = ModulDB1Form();
   std::optional<ChosenModule> chosen;
-  if (form != nullptr && form->exec() == QDialog::Accepted) chosen = form->Chosen();
+  if (form != nullptr && ExecOverAskingWindow(*form) == QDialog::Accepted) chosen = form->Chosen();
   TWaitForm::HideIfShown();
   return chosen;
 }

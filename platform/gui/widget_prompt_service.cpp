@@ -1,6 +1,7 @@
 #include "platform/gui/widget_prompt_service.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -39,16 +40,61 @@ QMessageBox::ButtonRole RoleOf(int result) {
   }
 }
 
+// The window the last dialog sat over. Between a dialog's end and the window system's answer
+// to the activation no window is active, and a chooser that follows a question belongs there.
+QPointer<QWidget>& LastAskingWindow() {
+  static QPointer<QWidget> window;
+  return window;
+}
+
+// While a dialog sits over `window`; afterwards that window is the active one again, also
+// where no window manager gives the activation back.
+class AskingOver {
+ public:
+  explicit AskingOver(QWidget* window) : window_(window) {}
+  ~AskingOver() {
+    if (window_.isNull() || !window_->isVisible()) return;
+    LastAskingWindow() = window_;
+    if (!window_->isActiveWindow()) window_->activateWindow();
+  }
+  AskingOver(const AskingOver&) = delete;
+  AskingOver& operator=(const AskingOver&) = delete;
+
+ private:
+  QPointer<QWidget> window_;
+};
+
 }  // namespace
 
-QWidget* WidgetPromptService::Parent() const {
+QWidget* AskingWindow(QWidget* fallback) {
   if (QWidget* modal = QApplication::activeModalWidget()) return modal;
-  return window_;
+  if (QWidget* active = QApplication::activeWindow()) return active;
+  if (QWidget* last = LastAskingWindow(); last != nullptr && last->isVisible()) return last;
+  return fallback;
+}
+
+int ExecOverAskingWindow(QDialog& dialog) {
+  const QPointer<QWidget> owner = dialog.parentWidget();
+  QWidget* over = AskingWindow(owner);
+  const bool moved =
+      over != nullptr && over != owner && !dialog.isAncestorOf(over) && over != &dialog;
+  if (moved) dialog.setParent(over, dialog.windowFlags());
+  AskingOver asking(over);
+  const QPointer<QDialog> alive = &dialog;
+  const int result = dialog.exec();
+  if (alive.isNull()) return QDialog::Rejected;
+  if (moved && !owner.isNull()) dialog.setParent(owner, dialog.windowFlags());
+  return result;
+}
+
+QWidget* WidgetPromptService::Parent() const {
+  return AskingWindow(window_);
 }
 
 int WidgetPromptService::ShowMessage(const MessagePrompt& prompt) {
-  QMessageBox box(IconOf(prompt.type), prompt.caption, prompt.text, QMessageBox::NoButton,
-                  Parent());
+  QWidget* parent = Parent();
+  AskingOver asking(parent);
+  QMessageBox box(IconOf(prompt.type), prompt.caption, prompt.text, QMessageBox::NoButton, parent);
   std::map<QAbstractButton*, int> results;
   for (const PromptButton& button : prompt.buttons) {
     QPushButton* added = box.addButton(button.text, RoleOf(button.result));
@@ -66,7 +112,9 @@ int WidgetPromptService::ShowMessage(const MessagePrompt& prompt) {
 }
 
 std::optional<QString> WidgetPromptService::AskText(const InputPrompt& prompt) {
-  QInputDialog dialog(Parent());
+  QWidget* parent = Parent();
+  AskingOver asking(parent);
+  QInputDialog dialog(parent);
   dialog.setWindowTitle(prompt.caption);
   dialog.setLabelText(prompt.label);
   dialog.setTextValue(prompt.value);
@@ -77,7 +125,9 @@ std::optional<QString> WidgetPromptService::AskText(const InputPrompt& prompt) {
 }
 
 QStringList WidgetPromptService::AskFiles(const FilePrompt& prompt) {
-  QFileDialog dialog(Parent(), prompt.caption, prompt.directory, prompt.filter);
+  QWidget* parent = Parent();
+  AskingOver asking(parent);
+  QFileDialog dialog(parent, prompt.caption, prompt.directory, prompt.filter);
   // "*.SUI" also lists "a.sui": files come from systems that ignore the letter case.
   dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
   switch (prompt.kind) {

@@ -10,7 +10,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <functional>
 
 namespace dravik {
@@ -109,6 +111,68 @@ TEST(WidgetPromptService, SaveDialogAnswersTheChosenFile) {
 
   OnModal([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
   EXPECT_EQ(prompts.AskFiles(prompt), QStringList());
+}
+
+// Where the window system does not say who asks, the main window is the one.
+class AskingWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    main_window_.show();
+    browser_.show();
+    browser_.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&browser_));
+  }
+
+  QWidget main_window_;
+  QWidget browser_{&main_window_, Qt::Window};  // a window of its own, as the file browser
+  WidgetPromptService prompts_{&main_window_};
+};
+
+// A question from the browser sits over the browser, which is the active window again after
+// the answer; a question from a modal dialog sits over the dialog.
+TEST_F(AskingWindowTest, AQuestionSitsOverTheWindowThatAsks) {
+  QWidget* owner = nullptr;
+  QWindow* transient = nullptr;
+  OnModal([&](QWidget* modal) {
+    owner = modal->parentWidget();
+    transient = modal->windowHandle()->transientParent();
+    modal->close();
+  });
+  prompts_.ShowMessage(Question());
+  EXPECT_EQ(owner, &browser_);
+  EXPECT_EQ(transient, browser_.windowHandle());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &browser_; }));
+
+  QDialog dialog(&main_window_);
+  OnModal([&](QWidget* modal) {
+    OnModal([&](QWidget* box) {
+      owner = box->parentWidget();
+      box->close();
+    });
+    prompts_.AskText({});
+    modal->close();
+  });
+  dialog.exec();
+  EXPECT_EQ(owner, &dialog);
+}
+
+// A chooser kept for the run (owned by the main window) sits over the asking window while it
+// is shown, also right after a question when no window is active yet, and goes back to its
+// owner afterwards.
+TEST_F(AskingWindowTest, AChooserSitsOverTheAskingWindowAndGoesBackToItsOwner) {
+  QDialog chooser(&main_window_);
+  QWidget* shown_over = nullptr;
+  OnModal([](QWidget* box) { box->close(); });
+  prompts_.ShowMessage(Question());
+  QApplication::setActiveWindow(nullptr);  // the window system has not answered yet
+  OnModal([&](QWidget* modal) {
+    shown_over = modal->parentWidget();
+    qobject_cast<QDialog*>(modal)->accept();
+  });
+  EXPECT_EQ(ExecOverAskingWindow(chooser), QDialog::Accepted);
+  EXPECT_EQ(shown_over, &browser_);
+  EXPECT_EQ(chooser.parentWidget(), &main_window_);
+  EXPECT_TRUE(chooser.isWindow());
 }
 
 }  // namespace
