@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolBar>
 #include <QTreeView>
@@ -27,6 +28,19 @@ namespace {
 constexpr QStringView kWindow = u"TListfilesForm";
 constexpr int kColumnWidths[ListFilesModel::kColumnCount] = {30, 150, 140, 60,  50,  60, 80,
                                                              80, 80,  120, 100, 100, 100};
+
+// Names made from the date and time differ only at their end: a name too wide for its column
+// loses its middle.
+class MiddleElidingDelegate final : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    option->textElideMode = Qt::ElideMiddle;
+  }
+};
 
 }  // namespace
 
@@ -94,6 +108,9 @@ TListfilesForm::TListfilesForm(MainWindowServices& main, PromptService& prompts,
   grid_->verticalHeader()->setDefaultSectionSize(20);
   for (int c = 0; c < ListFilesModel::kColumnCount; ++c)
     grid_->setColumnWidth(c, kColumnWidths[c]);
+  // One line a row: a wrapped name would show only its first word and "…".
+  grid_->setWordWrap(false);
+  grid_->setItemDelegateForColumn(ListFilesModel::kFile, new MiddleElidingDelegate(grid_));
   splitter->setStretchFactor(1, 1);
   splitter->setSizes({250, 850});
   connect(grid_, &QTableView::doubleClicked, this,

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QLabel>
 #include <QString>
+
+#include "platform/gui/elided_label.h"
 
 class QFontMetrics;
 
@@ -14,17 +15,17 @@ QString FitFileName(const QString& path, const QFontMetrics& metrics, int width)
 // A label that shows a path: where the label is too narrow for its text, the path is drawn
 // shortened to fit (FitFileName), so that the file name is never cut off at an edge. The
 // label's text stays the path as it was set.
-class FileNameLabel final : public QLabel {
+class FileNameLabel final : public ElidedLabel {
   Q_OBJECT
 
  public:
-  using QLabel::QLabel;
-
-  // The text as the label draws it at its present width.
-  QString ShownText() const;
+  explicit FileNameLabel(const QString& text = {}, QWidget* parent = nullptr)
+      : ElidedLabel(text, parent, Qt::ElideMiddle) {}
 
  protected:
-  void paintEvent(QPaintEvent* event) override;
+  QString Fit(const QString& text, const QFontMetrics& metrics, int width) const override {
+    return FitFileName(text, metrics, width);
+  }
 };
 
 }  // namespace dravik

@@ -482,6 +482,7 @@ void TMainForm::ShowFileLabels() {
   Lbl_File->setText(l.file);
   Lbl_File->setToolTip(l.file_hint);
   Label2->setText(l.file_short);
+  Label2->setToolTip(l.file_hint);
   Lbl_CustNam->setText(l.customer);
   Lbl_Plant->setText(l.plant);
   Lbl_Part->setText(l.part);

@@ -28,6 +28,7 @@
 #include "app/main_window/result_grid_view.h"
 #include "measurement/number_format.h"
 #include "platform/gui/balloon_box.h"
+#include "platform/gui/elided_label.h"
 #include "platform/gui/gui_main_window_services.h"
 #include "platform/gui/status_bar.h"
 #include "platform/text_catalog.h"
@@ -37,11 +38,11 @@ namespace dravik {
 
 namespace {
 
-template <typename Label = QLabel>
+template <typename Label = ElidedLabel>
 Label* ValueLabel(QWidget* parent) {
   auto* label = new Label(QStringLiteral("-"), parent);
   label->setTextInteractionFlags(Qt::NoTextInteraction);
-  // Long names must not widen the window: what does not fit is cut off.
+  // Long names must not widen the window: what does not fit is elided, the whole name its tip.
   label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   label->setMinimumWidth(20);
   QFont bold = label->font();

@@ -5,17 +5,20 @@
 #include <QLabel>
 #include <algorithm>
 
+#include "platform/gui/elided_label.h"
+
 namespace dravik {
 
 MainStatusBar::MainStatusBar(QWidget* parent) : QStatusBar(parent) {
   for (int i = 0; i < kPanelCount; ++i) {
-    auto* label = new QLabel(this);
+    // Panel 0's texts name files: elided in the middle, the end of a message stays readable.
+    auto* label = i == 0 ? new ElidedLabel(QString(), this, Qt::ElideMiddle) : new QLabel(this);
     label->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
     label->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     panels_[static_cast<std::size_t>(i)] = label;
     label->installEventFilter(this);
   }
-  // A long text must not widen the window: panel 0 takes what is left and cuts the rest.
+  // A long text must not widen the window: panel 0 takes what is left and elides the rest.
   panels_[0]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   panels_[0]->setMinimumWidth(100);
   panels_[1]->setFixedWidth(kCursorPanelWidth);

@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "app/files/files_fixture.h"
 #include "app/main_window/file_name_label.h"
 #include "app/main_window/main_diagram.h"
 #include "app/main_window/result_grid_view.h"
@@ -35,6 +36,7 @@
 #include "measurement/util.h"
 #include "platform/comm_port_driver.h"
 #include "platform/gui/balloon_box.h"
+#include "platform/gui/elided_label.h"
 #include "platform/gui/gui_main_window_services.h"
 #include "platform/gui/language_switch.h"
 #include "platform/gui/status_bar.h"
@@ -159,6 +161,96 @@ TEST_F(MainFormTest, ALongFileNameIsShortenedToItsLabelsNotCutOff) {
         << shown.toStdString();
   }
   EXPECT_EQ(form.Lbl_File->toolTip(), file);
+}
+
+// The rightmost column of `image` inside `room` that holds dark (text) pixels; -1 none.
+int RightmostInk(const QImage& image, const QRect& room) {
+  for (int x = room.right(); x >= room.left(); --x) {
+    for (int y = room.top(); y <= room.bottom(); ++y) {
+      if (qGray(image.pixel(x, y)) < 128) return x;
+    }
+  }
+  return -1;
+}
+
+// Names at the record's limits: each label that is too narrow draws its name elided with "…",
+// no letter cut at its edge, and shows the whole name when pointed at.
+TEST_F(MainFormTest, NamesTooWideForTheirLabelsAreElidedAndReadWholeInTheirTips) {
+  const QString customer = QStringLiteral("Buergerenergie-Genossenschaft Oberes Moselland eG.");
+  const QString plant = QStringLiteral("Freiflaechenanlage Wittlicher Senke Bauabschnitt 2");
+  const QString part = QStringLiteral("Wechselrichter 14, Strang 3 bis 7, Reihe Nord-West");
+  const QString module = QStringLiteral("Monokristallin Halbzelle Glas-Glas 440Wp");
+  const QString maker = QStringLiteral("Sonnenmodulwerke Trier AG");
+  for (const QString& name : {customer, plant, part})
+    ASSERT_EQ(name.size(), 50);
+  ASSERT_EQ(module.size(), 40);
+  ASSERT_EQ(maker.size(), 25);
+  MessDatenTyp02 m = testing::SuiRecord({.customer = customer, .plant = plant, .part = part});
+  m.ModSens.Modul.mName.SetText(module);
+  m.ModSens.Modul.mHerst.SetText(maker);
+  const QString folder = Path("Messungen/Buergerenergie Oberes Moselland/Bauabschnitt 2");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QString file =
+      testing::WriteFile(QDir(folder), QStringLiteral("12-12-2026  09_15_00.SUI"), SuiFileBytes(m));
+  TMainForm& form = Start({file});
+  ASSERT_TRUE(form.State().VergleichsModulDefiniert());
+  form.resize(900, 600);
+  const QString shots = QStringLiteral(DRAVIK_BINARY_DIR "/screenshots");
+  ASSERT_TRUE(QDir().mkpath(shots));
+
+  for (int language : {kLanguageGerman, kLanguageEnglish}) {
+    SCOPED_TRACE(language);
+    SwitchLanguage(form.Texts(), language);
+    // Saved under a second name made from the date and time: "... wurde gespeichert".
+    const QString saved = QDir(folder).filePath(QStringLiteral("12-12-2026  09_16_30.SUI"));
+    prompts_.AnswerFiles({saved});
+    form.SaveBtn->trigger();
+    QTest::qWait(20);
+    const QString status = form.Status1->PanelText(0);
+    ASSERT_TRUE(status.contains(u"09_16_30.SUI")) << status.toStdString();
+    const struct {
+      QLabel* label;
+      QString tip;  // the whole text
+    } labels[] = {
+        {form.Lbl_CustNam, customer},     {form.Lbl_Plant, plant}, {form.Lbl_Part, part},
+        {form.Lbl_Modul, module},         {form.Lbl_Herst, maker}, {form.Label2, saved},
+        {form.Status1->Panel(0), status},
+    };
+    for (const auto& [label, tip] : labels) {
+      SCOPED_TRACE(label->objectName().toStdString() + " " + tip.toStdString());
+      const auto* elided = qobject_cast<const ElidedLabel*>(label);
+      ASSERT_NE(elided, nullptr);
+      const QString shown = elided->ShownText();
+      EXPECT_LE(label->fontMetrics().horizontalAdvance(shown), label->contentsRect().width());
+      const bool name = label != form.Label2 && label != form.Status1->Panel(0);
+      // A name never fits here; the others where the window leaves room.
+      if (name && label != form.Lbl_Herst) EXPECT_TRUE(elided->Elided());
+      if (!elided->Elided()) {
+        EXPECT_EQ(shown, label->text());
+        continue;
+      }
+      // "…", or a path's leading folders given way; a path keeps its end.
+      EXPECT_TRUE(shown.contains(QChar(0x2026)) || shown.startsWith(u"/.../"))
+          << shown.toStdString();
+      if (!name) EXPECT_TRUE(shown.endsWith(label->text().right(4))) << shown.toStdString();
+
+      const QPoint centre = label->rect().center();
+      QHelpEvent help(QEvent::ToolTip, centre, label->mapToGlobal(centre));
+      QCoreApplication::sendEvent(label, &help);
+      EXPECT_TRUE(QToolTip::isVisible());
+      EXPECT_EQ(QToolTip::text(), tip);
+      QToolTip::hideText();
+
+      // Nothing drawn at the edge the text runs into: no letter is cut there.
+      const QImage picture = label->grab().toImage();
+      const QRect room = label->contentsRect();
+      const bool right_aligned = label->alignment() & Qt::AlignRight;
+      EXPECT_LT(RightmostInk(right_aligned ? picture.mirrored(true, false) : picture, room),
+                room.right());
+    }
+    EXPECT_TRUE(form.grab().save(shots + QStringLiteral("/long_names_%1.png").arg(language)));
+  }
+  EXPECT_TRUE(form.close());
 }
 
 TEST_F(MainFormTest, ACommandLineFileThatCannotBeReadIsReported) {

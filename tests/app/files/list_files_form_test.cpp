@@ -3,11 +3,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <QAction>
+#include <QHelpEvent>
 #include <QItemSelectionModel>
 #include <QMenu>
 #include <QTableView>
 #include <QTest>
 #include <QToolBar>
+#include <QToolTip>
 
 #include "files_fixture.h"
 #include "platform/gui/folder_tree.h"
@@ -118,6 +120,38 @@ TEST_F(ListFilesFormTest, TheRightButtonLeavesTheChecksAndTheSelectionToTheLeftB
   // The left button is the grid's: a click on a data cell checks exactly its row.
   testing::ClickThroughWindow(grid->viewport(), Qt::LeftButton, centre(4, ListFilesModel::kDate));
   EXPECT_THAT(CheckedNames(), ::testing::ElementsAre("f5.SUI"));
+}
+
+// Names made from the date and time differ only at their end: the file column, narrower than
+// such a name, keeps the end visible, and the whole name is the cell's tip.
+TEST_F(ListFilesFormTest, FileNamesTooWideForTheirColumnKeepTheirEnd) {
+  QTemporaryDir dir;
+  const QDir folder(dir.path());
+  const QStringList names = {QStringLiteral("12-12-2026  09_15_00.SUI"),
+                             QStringLiteral("12-12-2026  09_16_30.SUI")};
+  for (const QString& name : names)
+    testing::WriteSui(folder, name);
+  form_.ShowOn(dir.path());
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form_));
+  QTableView* grid = form_.Grid();
+  ASSERT_EQ(grid->columnWidth(ListFilesModel::kFile), 150);
+  ASSERT_GT(grid->fontMetrics().horizontalAdvance(names[0]), 150 - 8);  // too wide for it
+
+  const QImage view = grid->viewport()->grab().toImage();
+  QList<QImage> cells;
+  for (int row = 0; row < 2; ++row) {
+    const QModelIndex index = grid->model()->index(row, ListFilesModel::kFile);
+    ASSERT_EQ(index.data().toString(), names[row]);
+    const QRect cell = grid->visualRect(index);
+    cells << view.copy(cell.adjusted(0, 0, -1, -1));
+
+    QHelpEvent help(QEvent::ToolTip, cell.center(), grid->viewport()->mapToGlobal(cell.center()));
+    QCoreApplication::sendEvent(grid->viewport(), &help);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), names[row]);
+    QToolTip::hideText();
+  }
+  EXPECT_NE(cells[0], cells[1]);  // the two names can be told apart
 }
 
 TEST_F(ListFilesFormTest, WatchesItsFolderOnlyWhileShown) {
