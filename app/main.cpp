@@ -7,8 +7,8 @@
 
 #include "app/dialogs/update/restart.h"
 #include "app/main_window/main_form.h"
-#include "app/main_window/plugged_windows.h"
 #include "app/main_window/single_instance.h"
+#include "app/plugged_windows.h"
 #include "masterdata/data_module.h"
 #include "platform/gui/balloon_box.h"
 #include "platform/gui/gui_main_window_services.h"

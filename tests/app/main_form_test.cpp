@@ -1,5 +1,5 @@
 #include "app/main_window/main_form.h"
-#include "app/main_window/plugged_windows.h"
+#include "app/plugged_windows.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 
 #include "app/dialogs/dialog_environment.h"
 #include "app/main_window/main_form.h"
-#include "app/main_window/plugged_windows.h"
+#include "app/plugged_windows.h"
 #include "masterdata/data_module.h"
 #include "measurement/defines.h"
 #include "platform/clock.h"

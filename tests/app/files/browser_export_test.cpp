@@ -13,7 +13,7 @@
 #include "app/files/file_commands.h"
 #include "app/files/list_files_form.h"
 #include "app/main_window/main_form.h"
-#include "app/main_window/plugged_windows.h"
+#include "app/plugged_windows.h"
 #include "masterdata/data_module.h"
 #include "masterdata/exports/export_data_file_dlg.h"
 #include "masterdata/exports/export_dlg.h"

@@ -24,7 +24,7 @@
 #include "app/files/list_files_form.h"
 #include "app/files/module_entry.h"
 #include "app/main_window/main_form.h"
-#include "app/main_window/plugged_windows.h"
+#include "app/plugged_windows.h"
 #include "files_fixture.h"
 #include "masterdata/data_module.h"
 #include "masterdata/exports/export_data_file_dlg.h"

@@ -11,8 +11,8 @@
 #include <QTimer>
 
 #include "app/main_window/main_form.h"
-#include "app/main_window/plugged_windows.h"
 #include "app/main_window/single_instance.h"
+#include "app/plugged_windows.h"
 #include "masterdata/data_module.h"
 #include "measurement/defines.h"
 #include "platform/gui/balloon_box.h"

@@ -1,6 +1,6 @@
 #include "app/main_window/main_commands.h"
 #include "app/dialogs/dialog_commands.h"
-#include "app/main_window/plugged_windows.h"
+#include "app/plugged_windows.h"
 #include "platform/report/page_printer.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "app/main_window/plugged_windows.h"
+#include "app/plugged_windows.h"
 
 #include <gtest/gtest.h>
 

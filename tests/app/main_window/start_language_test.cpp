@@ -21,7 +21,7 @@
 #include <QTest>
 
 #include "app/main_window/main_form.h"
-#include "app/main_window/plugged_windows.h"
+#include "app/plugged_windows.h"
 #include "app/reports/report_commands.h"
 #include "masterdata/data_module.h"
 #include "measurement/defines.h"

@@ -15,7 +15,7 @@
 #include "app/dialogs/mess_daten_liste_form.h"
 #include "app/files/list_files_form.h"
 #include "app/main_window/main_form.h"
-#include "app/main_window/plugged_windows.h"
+#include "app/plugged_windows.h"
 #include "masterdata/data_module.h"
 #include "measurement/defines.h"
 #include "platform/gui/balloon_box.h"

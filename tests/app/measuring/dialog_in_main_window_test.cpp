@@ -24,10 +24,10 @@
 
 #include "app/main_window/main_diagram.h"
 #include "app/main_window/main_form.h"
-#include "app/main_window/plugged_windows.h"
 #include "app/main_window/result_grid.h"
 #include "app/main_window/result_grid_view.h"
 #include "app/measuring/dauer_messung_dlg.h"
+#include "app/plugged_windows.h"
 #include "masterdata/adress_db_form.h"
 #include "masterdata/customer_choosers.h"
 #include "masterdata/data_module.h"

@@ -12,8 +12,8 @@
 #include <QToolBar>
 
 #include "app/main_window/main_form.h"
-#include "app/main_window/plugged_windows.h"
 #include "app/measuring/dauer_messung_dlg.h"
+#include "app/plugged_windows.h"
 #include "masterdata/data_module.h"
 #include "measurement/trans_form.h"
 #include "platform/comm_port_driver.h"
