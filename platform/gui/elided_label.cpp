@@ -14,14 +14,22 @@ ElidedLabel::ElidedLabel(const QString& text, QWidget* parent, Qt::TextElideMode
   setTextFormat(Qt::PlainText);
 }
 
+Qt::Alignment ElidedLabel::VisualAlignment() const {
+  // As QLabel: a name in a right-to-left script keeps to its own side.
+  const Qt::LayoutDirection direction = text().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+  return QStyle::visualAlignment(direction, alignment());
+}
+
 QRect ElidedLabel::TextRoom() const {
   QRect room = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
   int inset = indent();
-  if (inset < 0 && frameWidth() > 0) inset = fontMetrics().horizontalAdvance(u'x') / 2;
+  if (inset < 0 && frameWidth() > 0) inset = fontMetrics().horizontalAdvance(u'x') / 2 - margin();
   if (inset > 0) {
-    const Qt::Alignment a = QStyle::visualAlignment(layoutDirection(), alignment());
+    const Qt::Alignment a = VisualAlignment();
     if (a & Qt::AlignLeft) room.setLeft(room.left() + inset);
     if (a & Qt::AlignRight) room.setRight(room.right() - inset);
+    if (a & Qt::AlignTop) room.setTop(room.top() + inset);
+    if (a & Qt::AlignBottom) room.setBottom(room.bottom() - inset);
   }
   return room;
 }
@@ -53,9 +61,10 @@ void ElidedLabel::paintEvent(QPaintEvent* event) {
   }
   QPainter painter(this);
   drawFrame(&painter);
-  style()->drawItemText(&painter, TextRoom(),
-                        QStyle::visualAlignment(layoutDirection(), alignment()), palette(),
-                        isEnabled(), shown, foregroundRole());
+  const int direction =
+      text().isRightToLeft() ? Qt::TextForceRightToLeft : Qt::TextForceLeftToRight;
+  style()->drawItemText(&painter, TextRoom(), static_cast<int>(VisualAlignment()) | direction,
+                        palette(), isEnabled(), shown, foregroundRole());
 }
 
 }  // namespace dravik

@@ -36,6 +36,7 @@ class ElidedLabel : public QLabel {
  private:
   // Where QLabel puts its text: the contents less margin and indent.
   QRect TextRoom() const;
+  Qt::Alignment VisualAlignment() const;
 
   Qt::TextElideMode mode_;
 };

@@ -7,6 +7,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QWindow>
 #include <map>
 
 namespace dravik {
@@ -40,11 +41,23 @@ QMessageBox::ButtonRole RoleOf(int result) {
   }
 }
 
-// The window the last dialog sat over. Between a dialog's end and the window system's answer
-// to the activation no window is active, and a chooser that follows a question belongs there.
+// The window the last dialog sat over, until a window of the program is activated: between a
+// dialog's end and the window system's answer to the activation no window is active, and a
+// chooser that follows a question belongs there.
 QPointer<QWidget>& LastAskingWindow() {
   static QPointer<QWidget> window;
   return window;
+}
+
+void RememberAskingWindow(QWidget* window) {
+  static const bool forgotten_on_activation = [] {
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp, [](QWindow* focus) {
+      if (focus != nullptr) LastAskingWindow().clear();
+    });
+    return true;
+  }();
+  (void)forgotten_on_activation;
+  LastAskingWindow() = window;
 }
 
 // While a dialog sits over `window`; afterwards that window is the active one again, also
@@ -54,7 +67,7 @@ class AskingOver {
   explicit AskingOver(QWidget* window) : window_(window) {}
   ~AskingOver() {
     if (window_.isNull() || !window_->isVisible()) return;
-    LastAskingWindow() = window_;
+    RememberAskingWindow(window_);
     if (!window_->isActiveWindow()) window_->activateWindow();
   }
   AskingOver(const AskingOver&) = delete;
@@ -64,26 +77,40 @@ class AskingOver {
   QPointer<QWidget> window_;
 };
 
+bool IsWithin(const QWidget* widget, const QWidget* window) {
+  for (const QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
+    if (w == window) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 QWidget* AskingWindow(QWidget* fallback) {
   if (QWidget* modal = QApplication::activeModalWidget()) return modal;
-  if (QWidget* active = QApplication::activeWindow()) return active;
-  if (QWidget* last = LastAskingWindow(); last != nullptr && last->isVisible()) return last;
+  // A notice that takes no focus asks nothing.
+  QWidget* active = QApplication::activeWindow();
+  if (active != nullptr && !active->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus)) {
+    return active;
+  }
+  QWidget* last = LastAskingWindow();
+  if (last != nullptr && last->isVisible() && !last->isMinimized()) return last;
   return fallback;
 }
 
 int ExecOverAskingWindow(QDialog& dialog) {
   const QPointer<QWidget> owner = dialog.parentWidget();
   QWidget* over = AskingWindow(owner);
+  // Never over itself or one of its own windows, nor moved while it is up.
   const bool moved =
-      over != nullptr && over != owner && !dialog.isAncestorOf(over) && over != &dialog;
+      over != nullptr && over != owner && !IsWithin(over, &dialog) && !dialog.isVisible();
   if (moved) dialog.setParent(over, dialog.windowFlags());
-  AskingOver asking(over);
+  AskingOver asking(dialog.parentWidget());
   const QPointer<QDialog> alive = &dialog;
   const int result = dialog.exec();
   if (alive.isNull()) return QDialog::Rejected;
-  if (moved && !owner.isNull()) dialog.setParent(owner, dialog.windowFlags());
+  // Back to its owner, also to none; an owner gone meanwhile leaves it to whoever holds it.
+  if (moved) dialog.setParent(owner.data(), dialog.windowFlags());
   return result;
 }
 

@@ -216,6 +216,7 @@ TEST_F(MainFormTest, NamesTooWideForTheirLabelsAreElidedAndReadWholeInTheirTips)
         {form.Lbl_Modul, module},         {form.Lbl_Herst, maker}, {form.Label2, saved},
         {form.Status1->Panel(0), status},
     };
+    int names_elided = 0;
     for (const auto& [label, tip] : labels) {
       SCOPED_TRACE(label->objectName().toStdString() + " " + tip.toStdString());
       const auto* elided = qobject_cast<const ElidedLabel*>(label);
@@ -223,8 +224,12 @@ TEST_F(MainFormTest, NamesTooWideForTheirLabelsAreElidedAndReadWholeInTheirTips)
       const QString shown = elided->ShownText();
       EXPECT_LE(label->fontMetrics().horizontalAdvance(shown), label->contentsRect().width());
       const bool name = label != form.Label2 && label != form.Status1->Panel(0);
-      // A name never fits here; the others where the window leaves room.
-      if (name && label != form.Lbl_Herst) EXPECT_TRUE(elided->Elided());
+      // The value labels have no frame: a name is elided exactly when it is wider than they are.
+      if (name) {
+        EXPECT_EQ(elided->Elided(), label->fontMetrics().horizontalAdvance(label->text()) >
+                                        label->contentsRect().width());
+      }
+      names_elided += name && elided->Elided();
       if (!elided->Elided()) {
         EXPECT_EQ(shown, label->text());
         continue;
@@ -248,6 +253,7 @@ TEST_F(MainFormTest, NamesTooWideForTheirLabelsAreElidedAndReadWholeInTheirTips)
       EXPECT_LT(RightmostInk(right_aligned ? picture.mirrored(true, false) : picture, room),
                 room.right());
     }
+    EXPECT_GE(names_elided, 3);  // the customer, plant and part at least
     EXPECT_TRUE(form.grab().save(shots + QStringLiteral("/long_names_%1.png").arg(language)));
   }
   EXPECT_TRUE(form.close());

@@ -102,10 +102,9 @@ TEST_F(ListFilesFormTest, TheRightButtonLeavesTheChecksAndTheSelectionToTheLeftB
     EXPECT_EQ(menu->isVisible(), column != ListFilesModel::kSel);
     menu->hide();
   }
-  // A right double click opens nothing.
+  // A right double click opens nothing (on the check column, where no menu takes the clicks).
   testing::DoubleClickThroughWindow(grid->viewport(), Qt::RightButton,
-                                    centre(3, ListFilesModel::kFile));
-  menu->hide();
+                                    centre(3, ListFilesModel::kSel));
   EXPECT_TRUE(opened_.isEmpty());
   EXPECT_THAT(CheckedNames(), ::testing::ElementsAre("f1.SUI", "f2.SUI"));
 
@@ -128,7 +127,7 @@ TEST_F(ListFilesFormTest, FileNamesTooWideForTheirColumnKeepTheirEnd) {
   QTemporaryDir dir;
   const QDir folder(dir.path());
   const QStringList names = {QStringLiteral("12-12-2026  09_15_00.SUI"),
-                             QStringLiteral("12-12-2026  09_16_30.SUI")};
+                             QStringLiteral("12-12-2026  09_15_01.SUI")};
   for (const QString& name : names)
     testing::WriteSui(folder, name);
   form_.ShowOn(dir.path());

@@ -158,21 +158,60 @@ TEST_F(AskingWindowTest, AQuestionSitsOverTheWindowThatAsks) {
 
 // A chooser kept for the run (owned by the main window) sits over the asking window while it
 // is shown, also right after a question when no window is active yet, and goes back to its
-// owner afterwards.
+// owner afterwards; one without an owner goes back to none.
 TEST_F(AskingWindowTest, AChooserSitsOverTheAskingWindowAndGoesBackToItsOwner) {
   QDialog chooser(&main_window_);
   QWidget* shown_over = nullptr;
+  const auto accept = [&](QWidget* modal) {
+    shown_over = modal->parentWidget();
+    qobject_cast<QDialog*>(modal)->accept();
+  };
   OnModal([](QWidget* box) { box->close(); });
   prompts_.ShowMessage(Question());
-  QApplication::setActiveWindow(nullptr);  // the window system has not answered yet
+  ASSERT_EQ(QApplication::activeWindow(), nullptr);  // the window system has not answered yet
+  OnModal(accept);
+  EXPECT_EQ(ExecOverAskingWindow(chooser), QDialog::Accepted);
+  EXPECT_EQ(shown_over, &browser_);
+  EXPECT_EQ(chooser.parentWidget(), &main_window_);
+  EXPECT_TRUE(chooser.isWindow());
+
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &browser_; }));
+  QDialog ownerless;
+  OnModal(accept);
+  ExecOverAskingWindow(ownerless);
+  EXPECT_EQ(shown_over, &browser_);
+  EXPECT_EQ(ownerless.parentWidget(), nullptr);
+}
+
+// A chooser is never put over a window of its own.
+TEST_F(AskingWindowTest, AChooserStaysWithItsOwnerWhenOneOfItsOwnWindowsIsActive) {
+  QDialog chooser(&main_window_);
+  QWidget own_window(&chooser, Qt::Window);
+  own_window.show();
+  own_window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &own_window; }));
+  QWidget* shown_over = nullptr;
   OnModal([&](QWidget* modal) {
     shown_over = modal->parentWidget();
     qobject_cast<QDialog*>(modal)->accept();
   });
   EXPECT_EQ(ExecOverAskingWindow(chooser), QDialog::Accepted);
-  EXPECT_EQ(shown_over, &browser_);
-  EXPECT_EQ(chooser.parentWidget(), &main_window_);
-  EXPECT_TRUE(chooser.isWindow());
+  EXPECT_EQ(shown_over, &main_window_);
+}
+
+// The window asked over last stands in only until another window is activated: a later
+// question while no window is active goes over the main window.
+TEST_F(AskingWindowTest, TheWindowAskedOverLastIsForgottenOnceAnotherIsActivated) {
+  OnModal([](QWidget* box) { box->close(); });
+  prompts_.ShowMessage(Question());
+  ASSERT_EQ(AskingWindow(&main_window_), &browser_);
+  QWidget other;
+  other.show();
+  other.activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &other; }));
+  other.hide();
+  ASSERT_EQ(QApplication::activeWindow(), nullptr);
+  EXPECT_EQ(AskingWindow(&main_window_), &main_window_);
 }
 
 }  // namespace
