@@ -9,6 +9,7 @@
 #include "app/main_window/file_type_registration.h"
 #include "app/main_window/settings.h"
 #include "masterdata/exports/export_data_file_dlg.h"
+#include "masterdata/exports/export_fixture.h"
 #include "measurement/defines.h"
 #include "measurement/measurement_state.h"
 #include "platform/report/report_document.h"
@@ -34,16 +35,7 @@ QString Shown(const testing::FakeServices& services) {
 
 // A measurement of a few points with results, as the exports and the SUI writer take it.
 void Fill(MeasurementState& state) {
-  MessDatenTyp02& d = state.MessDaten02;
-  d.AnzDaten = 2;
-  const float u[] = {0.0f, 12.5f, 20.0f};
-  const float i[] = {3.5f, 3.25f, 0.0f};
-  for (int k = 0; k < 3; ++k) {
-    d.Wert_U[k] = u[k];
-    d.Wert_I[k] = i[k];
-  }
-  d.Voc = 20.0;
-  d.Isc = 3.5;
+  testing::FillExportMeasurement(state);
   state.DataIsAssigned = true;
 }
 

@@ -7,7 +7,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 
@@ -17,7 +16,6 @@
 #include "platform/gui/balloon_box.h"
 #include "platform/gui/gui_main_window_services.h"
 #include "support/plugged_main_window.h"
-#include "support/scripted_prompts.h"
 
 namespace dravik {
 namespace {
@@ -26,17 +24,10 @@ const QString kSample = QStringLiteral(DRAVIK_SOURCE_DIR "/resources/samples/Bei
 
 // With every family of windows plugged in as the program does it, no command of the menus and
 // tool bars waits for a window any more.
-TEST(PluggedWindows, EveryCommandHasItsWindow) {
-  testing::FreshStart();
-  QTemporaryDir dir;
-  testing::ScriptedPrompts prompts;
-  MainFormOptions options;
-  ASSERT_TRUE(testing::UseProgramBelow(options, dir.path(), prompts));
-  options.arguments = {kSample};
+class PluggedWindowsTest : public testing::MainWindowTest {};
 
-  testing::PluggedMainWindow main(options);
-  ASSERT_TRUE(main.Show());
-  TMainForm& form = main.Form();
+TEST_F(PluggedWindowsTest, EveryCommandHasItsWindow) {
+  TMainForm& form = Start({kSample});
   const int points = form.State().MessDaten02.AnzDaten;  // a packed field: read by value
   ASSERT_GT(points, 0);
 

@@ -7,7 +7,6 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include "app/dialogs/dialog_commands.h"
@@ -21,25 +20,17 @@
 #include "platform/gui/balloon_box.h"
 #include "platform/gui/gui_main_window_services.h"
 #include "support/plugged_main_window.h"
-#include "support/scripted_prompts.h"
 
 namespace dravik {
 namespace {
 
 const QString kSample = QStringLiteral(DRAVIK_SOURCE_DIR "/resources/samples/Beispiel.SUI");
 
-TEST(WindowPositions, BrowserPointListAndHelpOpenOverTheMainWindow) {
-  testing::FreshStart();
-  QTemporaryDir dir;
-  DataDir = dir.path();
-  testing::ScriptedPrompts prompts;
-  MainFormOptions options;
-  ASSERT_TRUE(testing::UseProgramBelow(options, dir.path(), prompts));
-  options.arguments = {kSample};
+class WindowPositions : public testing::MainWindowTest {};
 
-  testing::PluggedMainWindow main(options);
-  ASSERT_TRUE(main.Show());
-  TMainForm& form = main.Form();
+TEST_F(WindowPositions, BrowserPointListAndHelpOpenOverTheMainWindow) {
+  DataDir = dir_.path();
+  TMainForm& form = Start({kSample});
   const QRect area = form.screen()->availableGeometry();
   // Near the bottom right, so that a window centred over it would leave the screen.
   form.resize(500, 400);
@@ -51,8 +42,8 @@ TEST(WindowPositions, BrowserPointListAndHelpOpenOverTheMainWindow) {
   form.CommandById(QStringLiteral("Inhalt2"))->trigger();
   const std::pair<const char*, QWidget*> opened[] = {
       {"browser", form.findChild<TListfilesForm*>()},
-      {"point list", main.Windows().Dialogs().MessDatenListeForm()},
-      {"help", main.Windows().Dialogs().Help()},
+      {"point list", main_->Windows().Dialogs().MessDatenListeForm()},
+      {"help", main_->Windows().Dialogs().Help()},
   };
   for (const auto& [what, window] : opened) {
     SCOPED_TRACE(what);
